@@ -1,0 +1,102 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/bounding_box.h"
+#include "app/line_writer.h"
+#include "app/numeric.h"
+
+namespace vxt {
+
+class Console;
+
+/// Settings from the command line (and the dialogue); final once the set-up returns.
+struct Options {
+  int16_t ascii = 0;
+  int16_t wide = 0;
+  int16_t small = 0;
+  int16_t norotate = 0;
+  int16_t noblcknarrw = 0;
+  int16_t interactive = 0;
+  float scale = 1.0f;
+};
+
+/// Number of parameter entries of a record.
+constexpr int kParamEntries = 128;
+
+/// The record last read: letter, count, parameters 1..128 (kept between records) and tail text.
+struct InputRecord {
+  std::string command_letter;
+  std::string count_text;
+  int16_t param_count = 0;
+  /// Entry 0 is unused so that params[i] is parameter i.
+  std::array<int16_t, kParamEntries + 1> params{};
+  std::string tail_text;
+};
+
+/// Japanese font commands by family (index family - 2: mincho, gothic) and size index.
+using KanjiFontTable = std::array<std::array<std::string_view, 9>, 2>;
+
+/// All state of one run.
+struct ConverterState {
+  Options options;
+  std::string input_name;
+  std::string output_name;
+
+  std::string record_line;
+  InputRecord record;
+  BoundingBox box;
+
+  /// Work-file lines as the handlers report them; a true count, never wrapped.
+  long long line_tally = 0;
+  long long star_interval = 0;
+  long long copy_count = 0;
+  /// Number of the input line being read or converted, for the failure address.
+  unsigned long line_number = 0;
+
+  int16_t origin_x = 0;
+  int16_t origin_y = 0;
+  int16_t pen_x = 0;
+  int16_t pen_y = 0;
+  int16_t line_style = 0;
+  int16_t fill_type = 1;
+  int16_t shade_level = 1;
+
+  int16_t arrow_state = 0;
+  float arrow_sum_x = 0.0f;
+  float arrow_sum_y = 0.0f;
+  int16_t arrow_first_x = 0;
+  int16_t arrow_first_y = 0;
+
+  int16_t font_family = 0;
+  int16_t font_style = 0;
+  int16_t size_index = 0;
+  bool vertical_font = false;
+  std::string font_command;
+  const KanjiFontTable* kanji_font_commands = nullptr;
+  /// font_declared[size index][column 1..6]; column 0 is unused.
+  std::array<std::array<int16_t, 7>, 9> font_declared{};
+
+  /// The open work file during pass 1.
+  LineWriter* work = nullptr;
+  /// The console, for the echo of "%" records.
+  Console* console = nullptr;
+};
+
+/// X as written: x + origin_x in 16 bits.
+inline int16_t written_x(const ConverterState& state, int16_t x) { return add16(x, state.origin_x); }
+/// Y as written: -y - origin_y in 16 bits.
+inline int16_t written_y(const ConverterState& state, int16_t y) {
+  return sub16(neg16(y), state.origin_y);
+}
+/// Widens the state's bounding box with a written point.
+inline void note_point(ConverterState& state, int16_t x, int16_t y) { note_point(state.box, x, y); }
+/// Converts parameter i in place with scale_round and returns it.
+int16_t convert_param(ConverterState& state, int i);
+/// Parameter i converted with scale_round, leaving params as it was.
+int16_t converted_param(const ConverterState& state, int i);
+
+}  // namespace vxt

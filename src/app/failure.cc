@@ -1,0 +1,18 @@
+#include "app/failure.h"
+
+#include <cstdio>
+
+namespace vxt {
+
+void fail(const char* text) { throw Failure(text); }
+
+std::string failure_message(const std::string& text, unsigned long line_number) {
+  char address[16];
+  unsigned long n = line_number & 0xFFFFFFFFUL;
+  std::snprintf(address, sizeof address, "%04lX:%04lX", n >> 16, n & 0xFFFFUL);
+  return "\n" + text + " in module VXTCONVM at address " + address + "\n";
+}
+
+int exit_status(FailureKind kind) { return kind == FailureKind::usage ? 2 : 1; }
+
+}  // namespace vxt

@@ -1,0 +1,71 @@
+#include "app/line_reader.h"
+
+#include "app/failure.h"
+
+namespace vxt {
+namespace {
+
+constexpr unsigned char kCr = 13;
+constexpr unsigned char kLf = 10;
+constexpr unsigned char kNul = 0;
+constexpr unsigned char kCtrlZ = 26;
+
+bool is_plain(unsigned char c) { return c != kCr && c != kLf && c != kNul && c != kCtrlZ; }
+
+}  // namespace
+
+bool LineReader::fill() {
+  if (ended_) return false;
+  pos_ = 0;
+  end_ = source_.read(buffer_, kBufferSize);
+  if (end_ == 0) ended_ = true;
+  return end_ != 0;
+}
+
+int LineReader::peek() {
+  if (pos_ == end_ && !fill()) return -1;
+  return static_cast<unsigned char>(buffer_[pos_]);
+}
+
+bool LineReader::at_end() {
+  int c = peek();
+  return c < 0 || c == kCtrlZ;
+}
+
+void LineReader::read_text_line(std::string& line) {
+  line.clear();
+  if (at_end()) fail("Input past end of file");
+  bool after_stored_lf = false;
+  for (;;) {
+    if (pos_ == end_ && !fill()) return;
+    size_t start = pos_;
+    while (pos_ < end_ && is_plain(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
+    if (pos_ > start) {
+      line.append(buffer_ + start, pos_ - start);
+      after_stored_lf = false;
+    }
+    if (pos_ == end_) continue;
+    unsigned char c = static_cast<unsigned char>(buffer_[pos_++]);
+    if (c == kNul) continue;
+    if (c == kCtrlZ) {
+      // Nothing after a Ctrl-Z is ever read.
+      ended_ = true;
+      pos_ = end_;
+      return;
+    }
+    if (c == kLf) {
+      line += '\n';
+      after_stored_lf = true;
+      continue;
+    }
+    if (after_stored_lf) {
+      line += '\r';
+      after_stored_lf = false;
+      continue;
+    }
+    if (peek() == kLf) ++pos_;
+    return;
+  }
+}
+
+}  // namespace vxt

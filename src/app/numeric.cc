@@ -1,0 +1,198 @@
+#include "app/numeric.h"
+
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "app/failure.h"
+
+namespace vxt {
+namespace {
+
+bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+int hex_value(char c) {
+  if (is_digit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+double check_range(double value) {
+  if (!std::isfinite(value)) fail("Overflow");
+  return value;
+}
+
+// "&H1F", "&O17" or "&17": an unsigned integer in base 16 or 8, upper-case marks only.
+double based_number(std::string_view text, size_t pos) {
+  int base = 8;
+  if (pos < text.size() && text[pos] == 'H') {
+    base = 16;
+    ++pos;
+  } else if (pos < text.size() && text[pos] == 'O') {
+    ++pos;
+  }
+  double value = 0;
+  for (; pos < text.size(); ++pos) {
+    int digit = hex_value(text[pos]);
+    if (digit < 0 || digit >= base) break;
+    value = value * base + digit;
+  }
+  return check_range(value);
+}
+
+// Collects up to 18 significant digits and the decimal exponent that places them, then lets
+// strtod do the correctly rounded conversion.
+class DecimalScanner {
+ public:
+  explicit DecimalScanner(std::string_view text, size_t pos) : text_(text), pos_(pos) {}
+
+  double scan() {
+    skip();
+    if (peek() == '+' || peek() == '-') negative_ = take() == '-';
+    scan_mantissa();
+    scan_exponent();
+    return value();
+  }
+
+ private:
+  static constexpr int kSignificant = 18;
+  // Beyond this the value is surely zero or surely beyond the double range.
+  static constexpr long kExponentClamp = 100000;
+
+  void skip() {
+    while (pos_ < text_.size() && is_skipped(text_[pos_])) ++pos_;
+  }
+  char peek() const { return pos_ < text_.size() ? text_[pos_] : '\0'; }
+  char take() {
+    char c = text_[pos_++];
+    skip();
+    return c;
+  }
+
+  void scan_mantissa() {
+    bool point = false;
+    for (;;) {
+      char c = peek();
+      if (is_digit(c)) {
+        add_digit(c, point);
+        take();
+      } else if (c == '.' && !point) {
+        point = true;
+        take();
+      } else {
+        return;
+      }
+    }
+  }
+
+  void add_digit(char c, bool after_point) {
+    if (digits_.empty() && c == '0') {
+      if (after_point) --shift_;
+      return;
+    }
+    if (digits_.size() < kSignificant) {
+      digits_ += c;
+      if (after_point) --shift_;
+    } else if (!after_point) {
+      ++shift_;
+    }
+  }
+
+  void scan_exponent() {
+    char c = peek();
+    if (c != 'E' && c != 'e' && c != 'D' && c != 'd') return;
+    take();
+    bool negative = false;
+    if (peek() == '+' || peek() == '-') negative = take() == '-';
+    long exponent = 0;
+    while (is_digit(peek())) {
+      if (exponent < kExponentClamp) exponent = exponent * 10 + (take() - '0');
+      else take();
+    }
+    exponent_ = negative ? -exponent : exponent;
+  }
+
+  double value() const {
+    if (digits_.empty()) return negative_ ? -0.0 : 0.0;
+    std::string literal = digits_ + "e" + std::to_string(exponent_ + shift_);
+    double magnitude = std::strtod(literal.c_str(), nullptr);
+    return check_range(negative_ ? -magnitude : magnitude);
+  }
+
+  std::string_view text_;
+  size_t pos_;
+  bool negative_ = false;
+  std::string digits_;
+  long shift_ = 0;
+  long exponent_ = 0;
+};
+
+}  // namespace
+
+double text_to_number(std::string_view text) {
+  size_t pos = 0;
+  while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) ++pos;
+  if (pos < text.size() && text[pos] == '&') return based_number(text, pos + 1);
+  return DecimalScanner(text, pos).scan();
+}
+
+int16_t real_to_int16(double value) {
+  double rounded = std::nearbyint(value);
+  if (!(rounded >= -32768.0 && rounded <= 32767.0)) fail("Overflow");
+  return static_cast<int16_t>(rounded);
+}
+
+int16_t scale_round(int16_t v, float scale) {
+  return real_to_int16(std::floor(static_cast<double>(v) * static_cast<double>(scale) + 0.5));
+}
+
+void append_int(std::string& out, int n) {
+  char digits[12];
+  int len = 0;
+  unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  do {
+    digits[len++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (n < 0) out += '-';
+  while (len > 0) out += digits[--len];
+}
+
+std::string int_text(int16_t n) {
+  std::string text;
+  append_int(text, n);
+  return text;
+}
+
+std::string size_text(int16_t d) {
+  std::string text(1, d < 0 ? '-' : ' ');
+  int magnitude = d < 0 ? -static_cast<int>(d) : d;
+  int whole = magnitude / 100;
+  int hundredths = magnitude % 100;
+  if (whole != 0 || hundredths == 0) append_int(text, whole);
+  if (hundredths != 0) {
+    text += '.';
+    text += static_cast<char>('0' + hundredths / 10);
+    if (hundredths % 10 != 0) text += static_cast<char>('0' + hundredths % 10);
+  }
+  text += ' ';
+  return text;
+}
+
+float single_from_bits(uint32_t bits) { return std::bit_cast<float>(bits); }
+
+float to_single(double value) {
+  // Values from FLT_MAX up to half an ulp above it still round to FLT_MAX; the halfway point
+  // itself rounds to even, which is infinity.
+  constexpr double kLimit = 0x1p128 - 0x1p103;
+  if (!(std::fabs(value) < kLimit)) fail("Overflow");
+  if (std::fabs(value) > std::numeric_limits<float>::max())
+    return std::copysign(std::numeric_limits<float>::max(), static_cast<float>(value < 0 ? -1 : 1));
+  return static_cast<float>(value);
+}
+
+}  // namespace vxt

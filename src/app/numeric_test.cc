@@ -1,0 +1,119 @@
+#include "app/numeric.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "app/bounding_box.h"
+#include "app/failure.h"
+
+namespace vxt {
+namespace {
+
+void expect_failure(const std::string& text, void (*action)()) {
+  try {
+    action();
+    ADD_FAILURE() << "no failure, expected " << text;
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), text);
+  }
+}
+
+TEST(TextToNumber, ReadsTheFormatsNumbers) {
+  struct Case {
+    std::string text;
+    double value;
+  } cases[] = {
+      {"1e2", 100},       {"2.5D-1", 0.25},  {"+.5", 0.5},      {"12abc", 12},
+      {"abc", 0},         {"", 0},           {",5", 0},         {" 1 2 ", 12},
+      {"- 5", -5},        {"\t\n7", 7},      {"1\r2", 12},      {"3.5", 3.5},
+      {"1.2.3", 1.2},     {"1e", 1},         {"1E+", 1},        {"2d2", 200},
+      {"1 e 2", 100},     {"5#", 5},         {"-", 0},          {"&H1F", 31},
+      {"&Hff", 255},      {"&O17", 15},      {"&17", 15},       {"&18", 1},
+      {"&h1F", 0},        {"&H", 0},         {"0E999", 0},      {"1e-999", 0},
+      {"000123", 123},    {".000125e3", 0.125},
+      // Only 18 significant digits count; the rest only place the decimal point.
+      {"1234567890123456789", 123456789012345678e1},
+      {"0.0000001234567890123456789", 1.23456789012345678e-7},
+      {"99999999999999999999", 999999999999999999e2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(text_to_number(c.text), c.value) << "'" << c.text << "'";
+}
+
+TEST(TextToNumber, BeyondTheDoubleRangeIsOverflow) {
+  expect_failure("Overflow", [] { text_to_number("1e400"); });
+  expect_failure("Overflow", [] { text_to_number("-2D999999999999"); });
+  EXPECT_EQ(text_to_number("4.9e-324"), 4.9e-324);
+}
+
+TEST(RealToInt16, RoundsHalfToEvenWithinRange) {
+  struct Case {
+    double value;
+    int16_t expected;
+  } cases[] = {{2.5, 2},       {3.5, 4},           {-2.5, -2},   {0.5, 0},
+               {-0.5, 0},      {1.4999, 1},        {-1.6, -2},   {32767.4, 32767},
+               {-32768.5, -32768}, {32766.5, 32766}};
+  for (const Case& c : cases) EXPECT_EQ(real_to_int16(c.value), c.expected) << c.value;
+  expect_failure("Overflow", [] { real_to_int16(32767.5); });
+  expect_failure("Overflow", [] { real_to_int16(-32769); });
+  expect_failure("Overflow", [] { real_to_int16(std::nan("")); });
+}
+
+TEST(ScaleRound, FloorsHalfUpWithTheSingleScale) {
+  EXPECT_EQ(scale_round(3, 0.5f), 2);
+  EXPECT_EQ(scale_round(-3, 0.5f), -1);
+  EXPECT_EQ(scale_round(5, 0.5f), 3);
+  EXPECT_EQ(scale_round(-5, 0.5f), -2);
+  EXPECT_EQ(scale_round(32767, 0.5f), 16384);
+  EXPECT_EQ(scale_round(150, 0.33f), 50);
+  for (int v = -32768; v <= 32767; v += 97) EXPECT_EQ(scale_round(int16_t(v), 1.0f), v);
+  EXPECT_EQ(scale_round(-32768, 1.0f), -32768);
+  expect_failure("Overflow", [] { scale_round(32767, 2.0f); });
+}
+
+TEST(Wrap16, WrapsInTwosComplement) {
+  EXPECT_EQ(add16(32767, 1), -32768);
+  EXPECT_EQ(mul16(300, 300), 24464);
+  EXPECT_EQ(neg16(-32768), -32768);
+  EXPECT_EQ(sub16(30000, -10000), -25536);
+}
+
+TEST(IntAndSizeText, WriteTheHeadsNumbers) {
+  EXPECT_EQ(int_text(0), "0");
+  EXPECT_EQ(int_text(-1), "-1");
+  EXPECT_EQ(int_text(7), "7");
+  EXPECT_EQ(int_text(-32768), "-32768");
+  struct Case {
+    int16_t d;
+    const char* text;
+  } cases[] = {{12345, " 123.45 "}, {15050, " 150.5 "}, {10000, " 100 "}, {50, " .5 "},
+               {5, " .05 "},        {0, " 0 "},        {-21000, "-210 "},  {-32768, "-327.68 "},
+               {-1, "-.01 "},       {32767, " 327.67 "}, {-25536, "-255.36 "}, {110, " 1.1 "}};
+  for (const Case& c : cases) EXPECT_EQ(size_text(c.d), c.text) << c.d;
+}
+
+TEST(NotePoint, WidensFromTheFixedStartValues) {
+  BoundingBox box;
+  note_point(box, 100, -50);
+  EXPECT_EQ(box.xmin, 100);
+  EXPECT_EQ(box.xmax, 100);
+  EXPECT_EQ(box.ymin, -50);
+  EXPECT_EQ(box.ymax, -50);
+
+  BoundingBox other;
+  note_point(other, 25000, 10);
+  EXPECT_EQ(other.xmin, 21000);
+  EXPECT_EQ(other.xmax, 25000);
+  EXPECT_EQ(other.ymin, 0);
+  EXPECT_EQ(other.ymax, 10);
+}
+
+TEST(Singles, ComeFromTheirBits) {
+  EXPECT_EQ(static_cast<double>(single_from_bits(0x3EB3F7CF)), 0.351500004529953);
+  EXPECT_EQ(to_single(0.33), 0.33f);
+  expect_failure("Overflow", [] { to_single(1e39); });
+}
+
+}  // namespace
+}  // namespace vxt

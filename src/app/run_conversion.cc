@@ -1,0 +1,163 @@
+#include "app/run_conversion.h"
+
+#include <memory>
+
+#include "app/converter_state.h"
+#include "app/failure.h"
+#include "app/line_reader.h"
+#include "cli/set_up_run.h"
+#include "cli/usage.h"
+#include "reader/read_record.h"
+
+namespace vxt {
+namespace {
+
+constexpr const char* kBannerVersion = "(ver. 0.5e) 2/25/1998";
+constexpr const char* kVersionText = "Version \\frac1\\pi";
+constexpr const char* kVersionFormula =
+    "\\int_0^\\infty\\frac{\\sin x}{x}\\,\\mbox{d}x (e) <25 Feb 1998>";
+constexpr std::string_view kHeader = " Vextal VXT file";
+constexpr const char* kConsoleName = "SCRN:";
+
+// The console as an output: nothing to rename, everything written goes out at once.
+class ConsoleOutput : public OutputFile {
+ public:
+  explicit ConsoleOutput(ByteSink& sink) : sink_(sink) {}
+  void write(const char* data, size_t size) override { sink_.write(data, size); }
+  void commit() override {}
+
+ private:
+  ByteSink& sink_;
+};
+
+void check_header(ConverterState& state, LineReader& input) {
+  state.line_number = 1;
+  input.read_text_line(state.record_line);
+  if (state.record_line == kHeader) return;
+  throw Failure(FailureKind::header_check,
+                "\a" "The file " + state.input_name + " is not a proper VXT file.");
+}
+
+void pass_one(ConverterState& state, LineReader& input) {
+  do {
+    ++state.line_number;
+    input.read_text_line(state.record_line);
+    read_record(state, state.record_line);
+  } while (!input.at_end());
+}
+
+void write_head(const ConverterState& state, LineWriter& out) {
+  int16_t width = sub16(state.box.xmax, state.box.xmin);
+  int16_t height = sub16(state.box.ymax, state.box.ymin);
+  out.line("% Output of vxtcon(v)");
+  out.put("%  horizontal:").put(size_text(width)).line("mm");
+  out.put("%  vertical  :").put(size_text(height)).line("mm");
+  out.line("\\unitlength=.01mm");
+  out.put("\\begin{picture}(").put_int(width).put(',').put_int(height).put(")(");
+  out.put_int(state.box.xmin).put(',').put_int(state.box.ymin).line(")");
+  out.line("%");
+}
+
+void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
+              bool to_console) {
+  LineReader lines(work);
+  std::string line;
+  state.copy_count = 0;
+  do {
+    lines.read_text_line(line);
+    out.line(line);
+    ++state.copy_count;
+    if (state.copy_count % state.star_interval == 0) {
+      // On the console the star stands where the picture text has got to.
+      if (to_console) out.flush();
+      console.write("*");
+    }
+  } while (!lines.at_end());
+}
+
+void convert(ConverterState& state, Console& console, FileSystem& fs) {
+  std::unique_ptr<ByteSource> input_file = fs.open_input(state.input_name);
+  console.write(banner_line());
+  console.line_end();
+  LineReader input(*input_file);
+  check_header(state, input);
+  state.line_number = 2;
+  input.read_text_line(state.record_line);
+
+  std::unique_ptr<WorkFile> work_file = fs.create_work_file();
+  LineWriter work(*work_file);
+  state.work = &work;
+  state.line_tally = 0;
+  pass_one(state, input);
+  work.flush();
+  state.work = nullptr;
+  input_file.reset();
+
+  bool to_console = state.output_name == kConsoleName;
+  std::unique_ptr<OutputFile> output =
+      to_console ? std::make_unique<ConsoleOutput>(console.screen_output())
+                 : fs.create_output(state.output_name);
+  state.star_interval = state.line_tally / 80 + 1;
+  LineWriter out(*output);
+  write_head(state, out);
+  pass_two(state, work_file->reopen_for_reading(), out, console, to_console);
+  out.line("%");
+  out.line("\\end{picture}");
+  out.flush();
+  output->commit();
+  console.line_end();
+}
+
+void report(const Failure& failure, const ConverterState& state, Console& console) {
+  if (failure.kind() == FailureKind::usage) return;
+  if (failure.kind() == FailureKind::header_check) {
+    console.line_end();
+    console.write(failure.text());
+    console.line_end();
+    console.line_end();
+    return;
+  }
+  console.write(failure_message(failure.text(), state.line_number));
+  if (!console.input_and_output_are_terminals()) return;
+  console.line_end();
+  console.write("Hit any key to return to system");
+  console.wait_for_key();
+  console.line_end();
+}
+
+bool only_argument(const std::vector<std::string>& args, const char* word) {
+  return args.size() == 1 && args[0] == word;
+}
+
+void write_to_screen(Console& console, const std::string& text) {
+  console.screen_output().write(text.data(), text.size());
+}
+
+}  // namespace
+
+std::string banner_line() {
+  return std::string("Vextal File Converter from VXT to 'eepic.style' ") + kBannerVersion;
+}
+
+int run_conversion(const std::vector<std::string>& args, Console& console, FileSystem& fs) {
+  if (only_argument(args, "--help")) {
+    write_to_screen(console, usage_text(usage_screen("", kVersionText, kVersionFormula)));
+    return 0;
+  }
+  if (only_argument(args, "--version")) {
+    write_to_screen(console, banner_line() + "\n");
+    return 0;
+  }
+  ConverterState state;
+  state.console = &console;
+  try {
+    set_up_run(state, args, {kVersionText, kVersionFormula}, console, fs);
+    convert(state, console, fs);
+    return 0;
+  } catch (const Failure& failure) {
+    report(failure, state, console);
+    return exit_status(failure.kind());
+  }
+}
+
+}  // namespace vxt

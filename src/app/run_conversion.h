@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace vxt {
+
+/// The console banner: the converter's name and version.
+std::string banner_line();
+
+/// The whole program: set-up, header check, pass 1, pass 2. Returns the exit status.
+int run_conversion(const std::vector<std::string>& args, Console& console, FileSystem& fs);
+
+}  // namespace vxt

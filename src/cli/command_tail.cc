@@ -1,0 +1,100 @@
+#include "cli/command_tail.h"
+
+#include <array>
+
+#include "app/numeric.h"
+
+namespace vxt {
+namespace {
+
+struct OptionWord {
+  std::string_view word;
+  int16_t Options::*field;
+};
+
+constexpr std::array<OptionWord, 6> kOptionWords{{
+    {"-INTERACTIVE", &Options::interactive},
+    {"-ASCII", &Options::ascii},
+    {"-WIDE", &Options::wide},
+    {"-SMALL", &Options::small},
+    {"-NOROTATE", &Options::norotate},
+    {"-NOBLCKNARRW", &Options::noblcknarrw},
+}};
+
+std::string upper_case(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+std::string trim_blanks(const std::string& text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  size_t last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+std::string trim_trailing_blanks(const std::string& text) {
+  size_t last = text.find_last_not_of(' ');
+  return last == std::string::npos ? "" : text.substr(0, last + 1);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+std::string command_tail(const std::vector<std::string>& args) {
+  std::string tail;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (i != 0) tail += ' ';
+    tail += args[i];
+  }
+  size_t cut = tail.find_first_of(std::string_view("\r\0", 2));
+  if (cut != std::string::npos) tail.resize(cut);
+  return trim_blanks(tail);
+}
+
+TailParts split_tail(const std::string& tail) {
+  size_t pair = tail.find(" -");
+  if (pair != std::string::npos)
+    return {trim_trailing_blanks(tail.substr(0, pair)), upper_case(tail.substr(pair + 1))};
+  if (!tail.empty() && tail[0] == '-') return {"", upper_case(tail)};
+  return {tail, ""};
+}
+
+void parse_options(std::string option_text, Options& options) {
+  for (const OptionWord& option : kOptionWords) {
+    options.*option.field = 0;
+    size_t at = option_text.find(option.word);
+    if (at == std::string::npos) continue;
+    options.*option.field = 1;
+    option_text.erase(at, option.word.size());
+  }
+  options.scale = parse_scale(option_text);
+}
+
+float parse_scale(const std::string& option_text) {
+  size_t dash = option_text.find('-');
+  while (dash != std::string::npos &&
+         !(dash + 1 < option_text.size() && is_digit(option_text[dash + 1])))
+    dash = option_text.find('-', dash + 1);
+  if (dash == std::string::npos) return 1.0f;
+  size_t end = option_text.find(' ', dash + 1);
+  std::string number = option_text.substr(dash + 1, end == std::string::npos ? end : end - dash - 1);
+  float scale = to_single(text_to_number(number) / 100.0);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+void split_names(const std::string& names, std::string& input_name, std::string& output_name) {
+  size_t blank = names.find(' ');
+  if (blank == std::string::npos) {
+    input_name = names;
+    output_name.clear();
+    return;
+  }
+  input_name = names.substr(0, blank);
+  size_t rest = names.find_first_not_of(' ', blank);
+  output_name = rest == std::string::npos ? "" : names.substr(rest);
+}
+
+}  // namespace vxt

@@ -1,0 +1,119 @@
+#include "cli/interactive_set_up.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+#include "app/numeric.h"
+#include "cli/line_editor.h"
+
+namespace vxt {
+namespace {
+
+struct OptionQuestion {
+  std::string_view introducing_text;
+  int16_t Options::*field;
+};
+
+constexpr std::array<OptionQuestion, 5> kOptionQuestions{{
+    {"Now '-ascii' option is ", &Options::ascii},
+    {"Now '-wide' option is ", &Options::wide},
+    {"Now '-small' option is ", &Options::small},
+    {"Now '-norotate' option is ", &Options::norotate},
+    {"Now '-noblcknarrw' option is ", &Options::noblcknarrw},
+}};
+
+char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = to_upper(c);
+  return upper;
+}
+
+std::string_view without_surrounding_blanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Ends the dialogue on every way out of it, a failure included, so that the terminal gets its
+// keyboard and cursor back.
+class DialogueScope {
+ public:
+  explicit DialogueScope(Console& console) : console_(console) { console_.begin_dialogue(); }
+  ~DialogueScope() { console_.end_dialogue(); }
+  DialogueScope(const DialogueScope&) = delete;
+  DialogueScope& operator=(const DialogueScope&) = delete;
+
+ private:
+  Console& console_;
+};
+
+void ask_output_name(std::string& output_name, Console& console) {
+  if (is_printer_name(output_name)) output_name.clear();
+  console.write("Enter output file name [.tex] => ");
+  edit_line(output_name, console);
+  console.line_end();
+}
+
+void ask_scale(float& scale, Console& console) {
+  console.write("Enter scale factor in % = > ");
+  std::string percentage = scale_percentage_text(scale);
+  edit_line(percentage, console);
+  console.line_end();
+  scale = scale_from_percentage(percentage);
+}
+
+}  // namespace
+
+void interactive_set_up(ConverterState& state, Console& console) {
+  DialogueScope dialogue(console);
+  ask_output_name(state.output_name, console);
+  ask_scale(state.options.scale, console);
+  for (const OptionQuestion& question : kOptionQuestions) {
+    int16_t& value = state.options.*question.field;
+    console.write(option_state_text(question.introducing_text, value));
+    value = ask_toggle(value, console);
+  }
+}
+
+int16_t ask_toggle(int16_t flag, Console& console) {
+  std::string answer;
+  do {
+    console.write("Need change (Y/[N]) ? ");
+    answer = upper_case(without_surrounding_blanks(console.read_line_with_echo()));
+  } while (!answer.empty() && answer != "Y" && answer != "N");
+  if (answer == "Y") {
+    flag = static_cast<int16_t>(1 - flag);
+    console.write(" Changed !!!");
+  }
+  console.line_end();
+  return flag;
+}
+
+bool is_printer_name(std::string_view name) { return upper_case(name) == "PRN"; }
+
+std::string scale_percentage_text(float scale) {
+  double percentage = std::floor(static_cast<double>(scale) * 100.0 + 0.5);
+  if (percentage >= -32768.0 && percentage <= 32767.0)
+    return int_text(static_cast<int16_t>(percentage));
+  // Beyond 16 bits the whole number is written out all the same, so that Enter keeps the scale.
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.0f", percentage);
+  return digits;
+}
+
+float scale_from_percentage(std::string_view text) {
+  float scale = to_single(text_to_number(text) / 100.0);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+std::string option_state_text(std::string_view introducing_text, int16_t value) {
+  std::string text(introducing_text);
+  text += value == 0 ? "OFF" : "ON";
+  text += ". ";
+  return text;
+}
+
+}  // namespace vxt

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "app/converter_state.h"
+#include "platform/console.h"
+
+namespace vxt {
+
+/// The -INTERACTIVE dialogue: edits the output name and the scale, then asks the five options.
+void interactive_set_up(ConverterState& state, Console& console);
+
+/// Asks "Need change (Y/[N]) ? " until the answer is Y, N or empty; returns the flag, flipped
+/// on Y.
+int16_t ask_toggle(int16_t flag, Console& console);
+
+/// True for the printer's name "PRN", in any case; the dialogue does not offer it.
+bool is_printer_name(std::string_view name);
+
+/// The scale as the whole percentage shown in the scale field (half a percent rounds up).
+std::string scale_percentage_text(float scale);
+
+/// The scale that an edited percentage gives; 1.0 when it reads as 0 or less.
+float scale_from_percentage(std::string_view text);
+
+/// The question's lead-in for one option: its introducing text, "OFF" or "ON", and ". ".
+std::string option_state_text(std::string_view introducing_text, int16_t value);
+
+}  // namespace vxt

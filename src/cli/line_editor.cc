@@ -1,0 +1,94 @@
+#include "cli/line_editor.h"
+
+namespace vxt {
+namespace {
+
+constexpr char kBackspace = 8;
+constexpr char kEnter = 13;
+constexpr char kLeftArrow = 75;
+constexpr char kRightArrow = 77;
+constexpr char kDelete = 83;
+// The cursor's shape while editing and after: scan lines 14 to 15, then 0 to 15.
+constexpr int kEditingFirstLine = 14;
+constexpr int kHiddenFirstLine = 0;
+constexpr int kLastLine = 15;
+
+void apply_extended_key(LineEdit& edit, char scan_code) {
+  if (scan_code == kLeftArrow) {
+    if (edit.k != 1) --edit.k;
+  } else if (scan_code == kRightArrow) {
+    if (edit.k < edit.text.size() + 1) ++edit.k;
+  } else if (scan_code == kDelete) {
+    if (edit.k <= edit.text.size()) edit.text.erase(edit.k - 1, 1);
+  }
+}
+
+void apply_ordinary_key(LineEdit& edit, char key) {
+  if (key == kBackspace) {
+    if (edit.k == 1) return;
+    edit.text.erase(edit.k - 2, 1);
+    --edit.k;
+  } else if (static_cast<unsigned char>(key) >= 32) {
+    edit.text.insert(edit.k - 1, 1, key);
+    ++edit.k;
+  }
+}
+
+void remove_trailing_blanks(std::string& text) {
+  size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+}
+
+// The previous pass may have shown up to one character more than the text now holds; the
+// four extra blanks cover it.
+void redraw(Console& console, CursorPosition start, const LineEdit& edit) {
+  console.move_cursor(start);
+  console.write(std::string(edit.text.size() + 4, ' '));
+  console.move_cursor(start);
+  console.write(edit.text);
+  console.move_cursor(cursor_place(start, edit.k));
+}
+
+std::string next_key(Console& console) {
+  std::string key;
+  do {
+    key = console.read_key();
+  } while (key.empty());
+  return key;
+}
+
+}  // namespace
+
+void apply_key(LineEdit& edit, std::string_view key) {
+  if (key.size() == 2 && key[0] == '\0') apply_extended_key(edit, key[1]);
+  else if (key.size() == 1) apply_ordinary_key(edit, key[0]);
+}
+
+bool is_enter(std::string_view key) { return key.size() == 1 && key[0] == kEnter; }
+
+CursorPosition cursor_place(CursorPosition start, size_t k) {
+  CursorPosition place{start.row, start.column + static_cast<int>(k) - 1};
+  if (place.column > kScreenColumns) {
+    place.column -= kScreenColumns;
+    ++place.row;
+  }
+  return place;
+}
+
+void edit_line(std::string& text, Console& console) {
+  remove_trailing_blanks(text);
+  LineEdit edit{text, text.size() + 1};
+  CursorPosition start = console.cursor_position();
+  console.move_cursor(start);
+  console.set_cursor(true, kEditingFirstLine, kLastLine);
+  for (;;) {
+    redraw(console, start, edit);
+    std::string key = next_key(console);
+    apply_key(edit, key);
+    if (is_enter(key)) break;
+  }
+  console.set_cursor(false, kHiddenFirstLine, kLastLine);
+  text = edit.text;
+}
+
+}  // namespace vxt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace vxt {
+
+/// Width of the console screen in columns.
+constexpr int kScreenColumns = 80;
+
+/// The text being edited and the cursor index k (1 to length + 1): the next character goes
+/// before the k-th.
+struct LineEdit {
+  std::string text;
+  size_t k = 1;
+};
+
+/// Changes the edit by one key ("\0" + scan code for an extended key); unknown keys do nothing.
+void apply_key(LineEdit& edit, std::string_view key);
+
+/// True for the Enter key, which ends the editing.
+bool is_enter(std::string_view key);
+
+/// Where the cursor stands for index k of a text that starts at `start`, wrapping once at
+/// column 80.
+CursorPosition cursor_place(CursorPosition start, size_t k);
+
+/// Lets the user edit `text` in place from the current cursor position until Enter is pressed.
+/// Writes no line end.
+void edit_line(std::string& text, Console& console);
+
+}  // namespace vxt

@@ -1,0 +1,116 @@
+#include "cli/line_editor.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support/fakes.h"
+
+namespace vxt {
+namespace {
+
+const std::string kBackspace = "\b";
+const std::string kEnter = "\r";
+const std::string kLeft("\0K", 2);
+const std::string kRight("\0M", 2);
+const std::string kDelete("\0S", 2);
+const std::string kUp("\0H", 2);
+
+struct KeyCase {
+  const char* why;
+  std::string text;
+  size_t k;
+  std::string key;
+  std::string want_text;
+  size_t want_k;
+};
+
+TEST(ApplyKey, ActsOnEachKeyByTheCursorIndex) {
+  const KeyCase cases[] = {
+      {"backspace at the start", "abc", 1, kBackspace, "abc", 1},
+      {"backspace removes the character before", "abc", 3, kBackspace, "ac", 2},
+      {"backspace at the end", "abc", 4, kBackspace, "ab", 3},
+      {"left at the start", "abc", 1, kLeft, "abc", 1},
+      {"left", "abc", 3, kLeft, "abc", 2},
+      {"right after the end", "abc", 4, kRight, "abc", 4},
+      {"right", "abc", 1, kRight, "abc", 2},
+      {"delete after the end", "abc", 4, kDelete, "abc", 4},
+      {"delete removes the character under the cursor", "abc", 2, kDelete, "ac", 2},
+      {"delete on an empty text", "", 1, kDelete, "", 1},
+      {"insert before the k-th character", "abc", 2, "x", "axbc", 3},
+      {"insert at the end", "abc", 4, " ", "abc ", 5},
+      {"codes above 127 are characters", "", 1, "\xe9", "\xe9", 2},
+      {"ordinary K is a letter, not the left arrow", "ab", 2, "K", "aKb", 3},
+      {"tab", "abc", 2, "\t", "abc", 2},
+      {"escape", "abc", 2, "\x1b", "abc", 2},
+      {"enter", "abc", 2, kEnter, "abc", 2},
+      {"up arrow", "abc", 2, kUp, "abc", 2},
+      {"function key F1", "abc", 2, std::string("\0;", 2), "abc", 2},
+  };
+  for (const KeyCase& c : cases) {
+    LineEdit edit{c.text, c.k};
+    apply_key(edit, c.key);
+    EXPECT_EQ(edit.text, c.want_text) << c.why;
+    EXPECT_EQ(edit.k, c.want_k) << c.why;
+  }
+}
+
+TEST(CursorPlace, WrapsOnceAtColumn80) {
+  struct Case {
+    CursorPosition start;
+    size_t k;
+    CursorPosition want;
+  };
+  const Case cases[] = {
+      {{5, 34}, 1, {5, 34}},
+      {{5, 70}, 11, {5, 80}},
+      {{5, 70}, 12, {6, 1}},
+      {{5, 75}, 14, {6, 8}},
+  };
+  for (const Case& c : cases) {
+    CursorPosition place = cursor_place(c.start, c.k);
+    EXPECT_EQ(place.row, c.want.row) << c.start.column << " k " << c.k;
+    EXPECT_EQ(place.column, c.want.column) << c.start.column << " k " << c.k;
+  }
+}
+
+TEST(EditLine, ExtendsThePrefilledTextAfterTheCursorPosition) {
+  test::ScriptedConsole console;
+  console.write("Name => ");
+  console.keys = {"x", "", kEnter};
+  std::string text = "out  ";
+  edit_line(text, console);
+  EXPECT_EQ(text, "outx");
+  EXPECT_EQ(console.display_row(1), "Name => outx");
+  EXPECT_EQ(console.cursor.row, 1);
+  EXPECT_EQ(console.cursor.column, 13);
+  EXPECT_FALSE(console.cursor_visible);
+  EXPECT_EQ(console.cursor_first_line, 0);
+  EXPECT_EQ(console.cursor_last_line, 15);
+  EXPECT_EQ(console.shown.find('\n'), std::string::npos);
+}
+
+TEST(EditLine, WipesWhatTheLastPassShowed) {
+  test::ScriptedConsole console;
+  console.cursor = {3, 10};
+  console.keys = {kLeft, kLeft, kDelete, kBackspace, kEnter};
+  std::string text = "abcd";
+  edit_line(text, console);
+  EXPECT_EQ(text, "ad");
+  EXPECT_EQ(console.display_row(3), std::string(9, ' ') + "ad");
+  EXPECT_EQ(console.cursor.column, 11);
+}
+
+TEST(EditLine, TextPastColumn80GoesOnInTheNextRow) {
+  test::ScriptedConsole console;
+  console.cursor = {2, 75};
+  console.keys = {"a", "b", "c", "d", "e", "f", "g", "h", kEnter};
+  std::string text;
+  edit_line(text, console);
+  EXPECT_EQ(text, "abcdefgh");
+  EXPECT_EQ(console.display_row(2), std::string(74, ' ') + "abcdef");
+  EXPECT_EQ(console.display_row(3), "gh");
+  EXPECT_EQ(console.cursor.row, 3);
+  EXPECT_EQ(console.cursor.column, 3);
+}
+
+}  // namespace
+}  // namespace vxt

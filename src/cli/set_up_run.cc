@@ -1,0 +1,49 @@
+#include "cli/set_up_run.h"
+
+#include "app/failure.h"
+#include "cli/command_tail.h"
+#include "cli/file_names.h"
+#include "cli/interactive_set_up.h"
+#include "cli/usage.h"
+#include "text/text_tables.h"
+
+namespace vxt {
+namespace {
+
+constexpr const char* kConsoleName = "SCRN:";
+
+void find_input(ConverterState& state, const VersionTexts& versions, Console& console,
+                FileSystem& fs) {
+  complete_file_name(state.input_name, FileKind::input);
+  if (!state.input_name.empty() && fs.probe_input(state.input_name) == InputProbe::present) return;
+  show_usage(console,
+             usage_screen(state.input_name, versions.version_text, versions.version_formula));
+  throw Failure(FailureKind::usage, "");
+}
+
+void set_start_values(ConverterState& state) {
+  state.box = BoundingBox{};
+  state.origin_x = state.origin_y = 0;
+  state.pen_x = state.pen_y = 0;
+  state.vertical_font = false;
+  state.fill_type = 1;
+  state.shade_level = 1;
+  init_text_tables(state);
+}
+
+}  // namespace
+
+void set_up_run(ConverterState& state, const std::vector<std::string>& args,
+                const VersionTexts& versions, Console& console, FileSystem& fs) {
+  TailParts parts = split_tail(command_tail(args));
+  parse_options(parts.option_text, state.options);
+  split_names(parts.names, state.input_name, state.output_name);
+  find_input(state, versions, console, fs);
+  if (state.options.interactive) interactive_set_up(state, console);
+  complete_file_name(state.output_name, FileKind::output);
+  if (state.output_name.empty()) state.output_name = kConsoleName;
+  else fs.check_output_name(state.output_name);
+  set_start_values(state);
+}
+
+}  // namespace vxt

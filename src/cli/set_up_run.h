@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/converter_state.h"
+#include "platform/console.h"
+#include "platform/file_system.h"
+
+namespace vxt {
+
+/// Texts that only the usage screen shows.
+struct VersionTexts {
+  std::string version_text;
+  std::string version_formula;
+};
+
+/// Reads the command line into the options and the two names, probes the input (the usage
+/// screen ends the run when it is missing), runs the dialogue, and sets the start values.
+void set_up_run(ConverterState& state, const std::vector<std::string>& args,
+                const VersionTexts& versions, Console& console, FileSystem& fs);
+
+}  // namespace vxt

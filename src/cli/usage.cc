@@ -1,0 +1,65 @@
+#include "cli/usage.h"
+
+namespace vxt {
+namespace {
+
+constexpr int kCyan = 3;
+constexpr int kNormal = 7;
+
+std::string indent(int column) { return std::string(static_cast<size_t>(column - 1), ' '); }
+
+}  // namespace
+
+std::vector<ScreenPiece> usage_screen(const std::string& input_name,
+                                      const std::string& version_text,
+                                      const std::string& version_formula) {
+  std::string head = "This is vxtcon(v), Version 0.0 plus 0.5 minus 1 (no format preloaded)\n";
+  head += "**&lcomplicated " + input_name + "\n";
+  head += "LaComPliCaTeD  " + version_text + "\n";
+  head += indent(18) + version_formula + "\n";
+  if (input_name.empty()) {
+    head += "! I can't find a `good friend'.\n";
+    head += "<*> &lcomplicated human life!\n";
+  } else {
+    head += "! I can't find the file `" + input_name + "'.\n";
+    head += "<*> &lcomplicated " + input_name + "\n";
+  }
+  head += "\nPlease type another input file name:\a\n\n";
+
+  std::string options = "vxtconv vxtfile [LaTeXfile] [-OPTION(S)]\n\n" + indent(12) + "OPTIONS\n";
+  for (const char* line : {"\\the scale  : reduction scale of the entire figure",
+                           "ascii       : if Kanji(s) are included for ASCII TeX",
+                           "wide        : to widen space(s) of horizontal strings",
+                           "small       : to reduce size of long vertical strings",
+                           "norotate    : NOT to use \\special{rt} for vert. strng.",
+                           "noblcknarrw : NOT to blacken arrow head",
+                           "interactive : to set up options interactively"})
+    options += indent(15) + line + "\n";
+  options += "\n";
+
+  return {{-1, head},
+          {kCyan, indent(3) + "Usage: "},
+          {kNormal, options},
+          {kCyan, indent(3) + "Example: "},
+          {kNormal, "vxtconv demo3 demo3 -50 -wide\n"}};
+}
+
+std::string usage_text(const std::vector<ScreenPiece>& screen) {
+  std::string text;
+  for (const ScreenPiece& piece : screen) text += piece.text;
+  return text;
+}
+
+void show_usage(Console& console, const std::vector<ScreenPiece>& screen) {
+  for (const ScreenPiece& piece : screen) {
+    if (piece.colour >= 0) console.set_colour(piece.colour);
+    size_t start = 0;
+    for (size_t end; (end = piece.text.find('\n', start)) != std::string::npos; start = end + 1) {
+      console.write(std::string_view(piece.text).substr(start, end - start));
+      console.line_end();
+    }
+    console.write(std::string_view(piece.text).substr(start));
+  }
+}
+
+}  // namespace vxt

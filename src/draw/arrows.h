@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/converter_state.h"
+
+namespace vxt {
+
+/// Arrow mode (Part 4.4): the mechanism is not switched off and `arrow_state` is below 4.
+bool arrow_mode(const ConverterState& state);
+
+/// Head start, called by M in arrow mode after the pen is set: writes "\shadingwithoutoutline",
+/// "\blacken" and the pen as the path's first point, and starts the sums. Adds nothing to
+/// `line_tally`.
+void start_arrow_head(ConverterState& state);
+
+/// T: draws from the pen to a point, or adds a point to an arrow head.
+void handle_draw_to(ConverterState& state);
+
+}  // namespace vxt

@@ -1,0 +1,61 @@
+#pragma once
+
+// Test-only: a record sequence, the exact work-file lines it must write, and what it must leave.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "test_support/fakes.h"
+
+namespace vxt::test {
+
+/// The four bounds of a BoundingBox, for expectations.
+struct Box {
+  int16_t xmin, xmax, ymin, ymax;
+};
+
+/// The bounding box at its start values (nothing noted).
+inline constexpr Box kStartBox{21000, 0, 0, -21000};
+
+struct RecordCase {
+  std::string name;                ///< test name: letters, digits and "_" only
+  std::vector<std::string> records;  ///< record lines, without line ends
+  std::vector<std::string> lines;    ///< the work-file lines, without their CR LF
+  long long tally;                 ///< `line_tally` afterwards
+  std::optional<Box> box = {};     ///< the bounding box afterwards, when checked
+  float scale = 1.0f;
+  int16_t noblcknarrw = 0;
+};
+
+inline std::ostream& operator<<(std::ostream& out, const RecordCase& c) { return out << c.name; }
+
+inline std::string crlf_lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+/// Runs the case's records on a fresh state and checks lines, tally and box.
+inline void check_case(const RecordCase& c, StateFixture& fixture) {
+  fixture.state.options.scale = c.scale;
+  fixture.state.options.noblcknarrw = c.noblcknarrw;
+  EXPECT_EQ(run_records(fixture, c.records), crlf_lines(c.lines));
+  EXPECT_EQ(fixture.state.line_tally, c.tally);
+  if (c.box) {
+    const BoundingBox& box = fixture.state.box;
+    EXPECT_EQ(box.xmin, c.box->xmin);
+    EXPECT_EQ(box.xmax, c.box->xmax);
+    EXPECT_EQ(box.ymin, c.box->ymin);
+    EXPECT_EQ(box.ymax, c.box->ymax);
+  }
+}
+
+inline std::string case_name(const testing::TestParamInfo<RecordCase>& info) {
+  return info.param.name;
+}
+
+}  // namespace vxt::test

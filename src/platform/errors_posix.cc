@@ -1,0 +1,49 @@
+#include "platform/errors_posix.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "app/failure.h"
+
+namespace vxt {
+namespace {
+
+bool directory_exists(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string directory_of(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string errno_text(int err, const std::string& path) {
+  switch (err) {
+    case ENOENT:
+      return directory_exists(directory_of(path)) ? "File not found" : "Path not found";
+    case ENOTDIR: return "Path not found";
+    case EACCES:
+    case EPERM:
+    case EROFS: return "Permission denied";
+    case EISDIR: return "Path/File access error";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Disk full";
+    case EMFILE:
+    case ENFILE: return "Too many files";
+    case EIO: return "Device I/O error";
+    case ENAMETOOLONG:
+    case EINVAL: return "Bad file name";
+    default: return "Path/File access error";
+  }
+}
+
+void fail_errno(int err, const std::string& path) { throw Failure(errno_text(err, path)); }
+
+}  // namespace vxt

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/byte_sink.h"
+
+namespace vxt {
+
+/// What the probe of an input name found.
+enum class InputProbe { missing, empty, present };
+
+/// An output being written; it replaces the target only when committed.
+class OutputFile : public ByteSink {
+ public:
+  /// Makes the written bytes the file's content (flush, close, rename into place).
+  virtual void commit() = 0;
+};
+
+/// The private work file of one run: written in pass 1, read back in pass 2, never left behind.
+class WorkFile : public ByteSink {
+ public:
+  /// Ends writing and returns the file's content from its start.
+  virtual ByteSource& reopen_for_reading() = 0;
+};
+
+/// The file operations of a run; every failure ends the run with the system's text.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  /// Looks at an input name without opening it for writing; never creates or deletes anything.
+  virtual InputProbe probe_input(const std::string& name) = 0;
+  /// Refuses an output name that names an existing directory.
+  virtual void check_output_name(const std::string& name) = 0;
+  /// Opens an input file for reading.
+  virtual std::unique_ptr<ByteSource> open_input(const std::string& name) = 0;
+  /// Creates a fresh, private work file.
+  virtual std::unique_ptr<WorkFile> create_work_file() = 0;
+  /// Starts writing the output `name`; nothing replaces an existing file before commit().
+  virtual std::unique_ptr<OutputFile> create_output(const std::string& name) = 0;
+};
+
+}  // namespace vxt

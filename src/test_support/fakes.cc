@@ -1,0 +1,164 @@
+#include "test_support/fakes.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/failure.h"
+#include "reader/read_record.h"
+#include "text/text_tables.h"
+
+namespace vxt::test {
+
+size_t StringSource::read(char* data, size_t size) {
+  size_t n = std::min({size, chunk_, bytes_.size() - pos_});
+  std::memcpy(data, bytes_.data() + pos_, n);
+  pos_ += n;
+  return n;
+}
+
+void ScriptedConsole::write(std::string_view text) {
+  shown.append(text);
+  for (char c : text) {
+    if (c == '\n') {
+      cursor = CursorPosition{cursor.row + 1, 1};
+      continue;
+    }
+    if (display.size() < static_cast<size_t>(cursor.row)) display.resize(cursor.row);
+    std::string& row = display[cursor.row - 1];
+    if (row.size() < 80) row.resize(80, ' ');
+    row[cursor.column - 1] = c;
+    // A PC screen moves to the next row as soon as the last column is written.
+    cursor = cursor.column == 80 ? CursorPosition{cursor.row + 1, 1}
+                                 : CursorPosition{cursor.row, cursor.column + 1};
+  }
+}
+
+std::string ScriptedConsole::display_row(int row) const {
+  if (row < 1 || static_cast<size_t>(row) > display.size()) return "";
+  const std::string& text = display[row - 1];
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+void ScriptedConsole::set_cursor(bool visible, int first, int last) {
+  cursor_visible = visible;
+  cursor_first_line = first;
+  cursor_last_line = last;
+}
+
+std::string ScriptedConsole::read_key() {
+  if (keys.empty()) return "\r";
+  std::string key = keys.front();
+  keys.pop_front();
+  return key;
+}
+
+std::string ScriptedConsole::read_line_with_echo() {
+  std::string line;
+  if (!answer_lines.empty()) {
+    line = answer_lines.front();
+    answer_lines.pop_front();
+  }
+  write(line);
+  return line;
+}
+
+namespace {
+
+void fail_if_listed(const FakeFileSystem& fs, const std::string& path) {
+  auto it = fs.failures.find(path);
+  if (it != fs.failures.end()) throw Failure(it->second);
+}
+
+class FakeWorkFile : public WorkFile {
+ public:
+  explicit FakeWorkFile(FakeFileSystem& fs) : fs_(fs) { fs_.work_file_open = true; }
+  ~FakeWorkFile() override {
+    fs_.work_file_open = false;
+    fs_.log.push_back("remove work");
+  }
+  void write(const char* data, size_t size) override {
+    fail_if_listed(fs_, "work");
+    bytes_.append(data, size);
+  }
+  ByteSource& reopen_for_reading() override {
+    source_ = std::make_unique<StringSource>(bytes_);
+    return *source_;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string bytes_;
+  std::unique_ptr<StringSource> source_;
+};
+
+class FakeOutput : public OutputFile {
+ public:
+  FakeOutput(FakeFileSystem& fs, std::string name) : fs_(fs), name_(std::move(name)) {}
+  ~FakeOutput() override {
+    if (!committed_) fs_.log.push_back("discard " + name_);
+  }
+  void write(const char* data, size_t size) override {
+    fail_if_listed(fs_, "write " + name_);
+    bytes_.append(data, size);
+  }
+  void commit() override {
+    fs_.files[name_] = bytes_;
+    fs_.log.push_back("commit " + name_);
+    committed_ = true;
+  }
+
+ private:
+  FakeFileSystem& fs_;
+  std::string name_;
+  std::string bytes_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+InputProbe FakeFileSystem::probe_input(const std::string& name) {
+  fail_if_listed(*this, name);
+  auto it = files.find(name);
+  if (it == files.end()) return InputProbe::missing;
+  return it->second.empty() ? InputProbe::empty : InputProbe::present;
+}
+
+void FakeFileSystem::check_output_name(const std::string& name) {
+  if (directories.count(name) != 0) throw Failure("Path/File access error");
+}
+
+std::unique_ptr<ByteSource> FakeFileSystem::open_input(const std::string& name) {
+  fail_if_listed(*this, name);
+  auto it = files.find(name);
+  if (it == files.end()) throw Failure("File not found");
+  return std::make_unique<StringSource>(it->second, 7);
+}
+
+std::unique_ptr<WorkFile> FakeFileSystem::create_work_file() {
+  log.push_back("create work");
+  return std::make_unique<FakeWorkFile>(*this);
+}
+
+std::unique_ptr<OutputFile> FakeFileSystem::create_output(const std::string& name) {
+  fail_if_listed(*this, name);
+  log.push_back("create " + name);
+  return std::make_unique<FakeOutput>(*this, name);
+}
+
+StateFixture::StateFixture() {
+  state.work = &writer;
+  state.console = &console;
+  init_text_tables(state);
+}
+
+std::string StateFixture::work_text() {
+  writer.flush();
+  return sink.bytes;
+}
+
+std::string run_records(StateFixture& fixture, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) read_record(fixture.state, line);
+  return fixture.work_text();
+}
+
+}  // namespace vxt::test

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "app/converter_state.h"
+
+namespace vxt {
+
+/// The rotated form: the string as a line turned a quarter by the driver's rotation specials.
+void write_rotated(ConverterState& state, bool kanji);
+/// The stacked form: one character per row, split in two columns or shrunk when too tall.
+void write_stacked(ConverterState& state, bool kanji);
+/// Writes `text` as a \shortstack, ends the line and notes its far corner; sets `height`.
+void write_shortstack(ConverterState& state, std::string_view text, bool kanji, float& height);
+/// Distance between the two columns of a split stack at the current size.
+int16_t column_step(const ConverterState& state);
+
+}  // namespace vxt

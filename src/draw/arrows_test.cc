@@ -1,4 +1,4 @@
-// Part 4.4: T and the arrow heads of legends. Record sequences and the exact lines they write,
+// T and the arrow heads of legends. Record sequences and the exact lines they write,
 // worked out by hand. The run starts armed (arrow_state 0); "%,0,x," disarms, a comment whose
 // tail text is "Legend(Arrow)" arms.
 
@@ -15,7 +15,7 @@ namespace {
 const std::string kDisarm = "%,0,x,";
 const std::string kArm = "%,0,Legend(Arrow),";
 
-// The head of the spec's example: (100, 100), (200, 150), (100, 200); centroid (133, 150).
+// The worked example of a head: (100, 100), (200, 150), (100, 200); centroid (133, 150).
 const std::vector<std::string> kHead = {"M,2,100,100,", "T,2,200,150,", "T,2,100,200,"};
 const std::vector<std::string> kHeadLines = {
     "\\shadingwithoutoutline", "\\blacken", "\\path(100,-100)", "(200,-150)", "(100,-200)",

@@ -35,7 +35,8 @@ void handle_point(ConverterState& state) {
   const auto& params = state.record.params;
   int16_t x = written_x(state, params[1]);
   int16_t y = written_y(state, params[2]);
-  work.put("\\put(").put_int(x).put(',').put_int(y).put("){\\circle{").put(kPointDiameter).put("}}");
+  work.put("\\put(").put_int(x).put(',').put_int(y).put("){\\circle{");
+  work.put(kPointDiameter).put("}}");
   work.end_line();
   note_point(state, x, y);
   state.line_tally += 2;

@@ -2,7 +2,7 @@
 
 namespace vxt {
 
-// The tables are constants; nothing is filled at start-up. These checks hold them to Part 4.1.
+// The tables are constants; nothing is filled at start-up. These checks hold them to the format.
 static_assert(line_style_command(0) == "\\path");
 static_assert(line_style_command(3) == "\\dashline[50]{250}[50]");
 static_assert(line_style_command(4) == "\\path" && line_style_command(-1) == "\\path");

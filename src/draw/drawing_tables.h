@@ -8,7 +8,7 @@
 
 namespace vxt {
 
-/// Drawing command of each line style (Part 4.1), indexed from 0; valid styles are 0 to 3.
+/// Drawing command of each line style, indexed from 0; valid styles are 0 to 3.
 inline constexpr std::array<std::string_view, 4> line_style_commands = {
     "\\path",
     "\\dottedline{75}",
@@ -16,7 +16,7 @@ inline constexpr std::array<std::string_view, 4> line_style_commands = {
     "\\dashline[50]{250}[50]",
 };
 
-/// Fill names (Part 4.1), indexed from 1: 1 blacken, 2 whiten, 3 shade. Entry 0 is not a
+/// Fill names, indexed from 1: 1 blacken, 2 whiten, 3 shade. Entry 0 is not a
 /// fill type and is never written.
 inline constexpr std::array<std::string_view, 4> fill_names = {
     "",
@@ -25,7 +25,7 @@ inline constexpr std::array<std::string_view, 4> fill_names = {
     "shade",
 };
 
-/// Shade level texts (Part 4.1), indexed from 1. Entry 0 is not a level and is never written.
+/// Shade level texts, indexed from 1. Entry 0 is not a level and is never written.
 inline constexpr std::array<std::string_view, 4> shade_level_texts = {
     "",
     "[0.1]",

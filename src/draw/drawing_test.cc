@@ -1,4 +1,4 @@
-// Parts 4.1, 4.2 and 4.3: record sequences and the exact lines they write, worked out by hand
+// Drawing records: record sequences and the exact lines they write, worked out by hand
 // from the rules (scale_round = floor(v * scale + 0.5); X = x + origin_x, Y = -y - origin_y).
 
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ const std::string kDisarm = "%,0,x,";
 const std::string kUnitBox = "B,5,0,0,1,1,1,";
 
 // ---------------------------------------------------------------------------------------------
-// Part 4.1: V, N, M, A, O.
+// State records: V, N, M, A, O.
 
 const std::vector<RecordCase> kStateCases = {
     {"V_offsets_later_points",
@@ -136,7 +136,7 @@ const std::vector<RecordCase> kStateCases = {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Part 4.2: L, D, B.
+// Lines, polylines and boxes: L, D, B.
 
 const std::vector<RecordCase> kFigureCases = {
     {"L_spec_example",
@@ -281,7 +281,7 @@ const std::vector<RecordCase> kFigureCases = {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Part 4.3: C, P.
+// Circles and points: C, P.
 
 const std::vector<RecordCase> kCircleCases = {
     {"C_filled",

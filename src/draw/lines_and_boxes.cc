@@ -11,8 +11,8 @@ namespace {
 constexpr int kMaxPolylinePoints = (kParamEntries - 2) / 2;
 
 // The fill prefix of D and B. With the flag 1: "\" and the fill name, and for a shade the level
-// text. With any other flag: nothing, also for a shade (the reference writes the level text
-// alone there, which LaTeX would set as visible text).
+// text. With any other flag: nothing, also for a shade, where a level text standing alone
+// would be set by LaTeX as visible text.
 void put_fill_prefix(ConverterState& state, int16_t fill_flag) {
   if (fill_flag != 1) return;
   LineWriter& work = *state.work;

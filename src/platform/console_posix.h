@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/terminal_posix.h"
 
 namespace vxt {
 
@@ -39,6 +40,8 @@ class PosixConsole : public Console {
   bool stderr_is_terminal_;
   std::string pending_;
   StdoutSink stdout_sink_;
+  /// The dialogue's keys and cursor; shows its text through write() so that order is kept.
+  PosixTerminal terminal_{[this](std::string_view text) { write(text); }};
 };
 
 }  // namespace vxt

@@ -43,12 +43,15 @@ size_t signal_slot(int signal_number) {
   return 0;
 }
 
+void show_cursor_directly() {
+  // Nothing is left to do when standard error refuses even this.
+  ssize_t ignored = ::write(STDERR_FILENO, kShowCursor, sizeof kShowCursor - 1);
+  (void)ignored;
+}
+
 void give_terminal_back() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.saved);
-  if (raw_mode.show_cursor) {
-    ssize_t ignored = ::write(STDERR_FILENO, kShowCursor, sizeof kShowCursor - 1);
-    (void)ignored;
-  }
+  if (raw_mode.show_cursor) show_cursor_directly();
 }
 
 extern "C" void on_signal(int signal_number);
@@ -64,10 +67,8 @@ void catch_signal(size_t slot) {
 // is back; a stop returns here when the program is continued, and raw mode comes back.
 extern "C" void on_signal(int signal_number) {
   int saved_errno = errno;
-  if (signal_number == SIGCONT) {
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.raw);
-  } else {
-    give_terminal_back();
+  if (signal_number != SIGCONT) {
+    if (raw_mode.active) give_terminal_back();
     size_t slot = signal_slot(signal_number);
     ::sigaction(signal_number, &raw_mode.previous[slot], nullptr);
     sigset_t unblocked;
@@ -75,9 +76,9 @@ extern "C" void on_signal(int signal_number) {
     sigaddset(&unblocked, signal_number);
     ::sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
     ::raise(signal_number);
-    catch_signal(slot);
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.raw);
+    if (raw_mode.active) catch_signal(slot);
   }
+  if (raw_mode.active) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.raw);
   errno = saved_errno;
 }
 
@@ -119,7 +120,12 @@ PosixTerminal::PosixTerminal(Show show)
       input_is_terminal_(::isatty(STDIN_FILENO) == 1),
       output_is_terminal_(::isatty(STDERR_FILENO) == 1) {}
 
-PosixTerminal::~PosixTerminal() { end_dialogue(); }
+// The console that shows our text may be going away too, so the cursor is shown directly.
+PosixTerminal::~PosixTerminal() {
+  if (!in_dialogue_) return;
+  leave_raw_mode();
+  if (output_is_terminal_) show_cursor_directly();
+}
 
 void PosixTerminal::begin_dialogue() {
   if (in_dialogue_) return;
@@ -134,13 +140,16 @@ void PosixTerminal::begin_dialogue() {
 
 void PosixTerminal::end_dialogue() {
   if (!in_dialogue_) return;
-  in_dialogue_ = false;
-  if (raw_mode.active) {
-    raw_mode.active = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.saved);
-    release_signals();
-  }
+  leave_raw_mode();
   if (output_is_terminal_) show_(kShowCursor);
+}
+
+void PosixTerminal::leave_raw_mode() {
+  in_dialogue_ = false;
+  if (!raw_mode.active) return;
+  raw_mode.active = 0;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.saved);
+  release_signals();
 }
 
 CursorPosition PosixTerminal::cursor_position() {

@@ -38,6 +38,7 @@ class PosixTerminal {
   std::string read_line_with_echo();
 
  private:
+  void leave_raw_mode();
   std::optional<unsigned char> next_byte(int timeout_ms);
   std::optional<unsigned char> read_byte(int timeout_ms);
   std::string wait_for_key();

@@ -33,7 +33,8 @@ constexpr std::array<BoldItalicDeclaration, kSizes> kBoldItalicDeclarations = {{
     {"\\font\\FonttwfvBI=cmbxti10 scaled \\magstep5\\relax", 8, 8},
 }};
 
-constexpr std::string_view kGothicTwentyDeclaration = "\\font\\twtygt=goth10 scaled \\magstep4\\relax";
+constexpr std::string_view kGothicTwentyDeclaration =
+    "\\font\\twtygt=goth10 scaled \\magstep4\\relax";
 constexpr std::string_view kGothicTwentyFiveDeclaration =
     "\\font\\twfvgt=goth10 scaled \\magstep5\\relax";
 
@@ -87,8 +88,10 @@ void handle_font(ConverterState& state) {
 void select_font(ConverterState& state, int16_t requested) {
   state.size_index = snapped_size_index(requested);
   state.font_command = font_commands[style_row(state.font_style)][state.size_index];
-  if (state.font_family == kMincho || state.font_family == kGothic)
-    state.font_command += (*state.kanji_font_commands)[state.font_family - kMincho][state.size_index];
+  if (state.font_family == kMincho || state.font_family == kGothic) {
+    const KanjiFontTable& kanji = *state.kanji_font_commands;
+    state.font_command += kanji[state.font_family - kMincho][state.size_index];
+  }
   declare_gothic(state);
   declare_bold_italic(state);
 }

@@ -95,7 +95,10 @@ void split_stack(ConverterState& state, bool kanji, size_t n, float& height, int
   double fit = rows_below_top(state, n, height);
   std::string& text = state.record.tail_text;
   size_t r = kanji ? n / 2 : s_string_break(text);
-  if (r == 0 && !kanji) return write_shortstack(state, text, kanji, height);
+  if (r == 0 && !kanji) {
+    write_shortstack(state, text, kanji, height);
+    return;
+  }
   std::string head = text.substr(0, r);
   std::string rest = text.substr(r);
   if (static_cast<double>(r) <= fit) head.append(static_cast<size_t>(fit) - r, ' ');
@@ -152,18 +155,19 @@ void write_shortstack(ConverterState& state, std::string_view text, bool kanji, 
   double row_height = char_height(state, string_height_index(state, kanji));
   for (size_t i = 0; i < text.size(); ++i) {
     // The blank replacement is for S strings; K bytes stand as they are.
-    char c = kanji ? text[i] : static_cast<char>(printable_code(static_cast<unsigned char>(text[i])));
-    int16_t width = kanji ? kanji_advance(state) : char_advance(state, state.font_style,
-                                                                static_cast<unsigned char>(c));
+    unsigned char code = static_cast<unsigned char>(text[i]);
+    if (!kanji) code = printable_code(code);
+    int16_t width = kanji ? kanji_advance(state) : char_advance(state, state.font_style, code);
     height = to_single(row_height + height);
     widest = std::max(widest, width);
-    write_stack_item(state, c);
+    write_stack_item(state, static_cast<char>(code));
     work.put(i + 1 == text.size() ? "}}}" : " \\\\ ");
   }
   if (text.empty()) work.put("}}}");
   work.end_line();
   int16_t y0 = written_y(state, state.pen_y);
-  note_point(state, add16(written_x(state, state.pen_x), widest), real_to_int16(y0 + spaced(height)));
+  note_point(state, add16(written_x(state, state.pen_x), widest),
+             real_to_int16(y0 + spaced(height)));
 }
 
 int16_t column_step(const ConverterState& state) {

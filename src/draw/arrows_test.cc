@@ -165,7 +165,7 @@ TEST_P(ArrowHeads, WritesTheLines) {
   StateFixture fixture;
   check_case(GetParam(), fixture);
 }
-INSTANTIATE_TEST_SUITE_P(Part4_4, ArrowHeads, testing::ValuesIn(kArrowCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Legend, ArrowHeads, testing::ValuesIn(kArrowCases), case_name);
 
 // The state machine: arrow_state after each record.
 TEST(ArrowState, Transitions) {

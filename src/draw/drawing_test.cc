@@ -197,7 +197,7 @@ const std::vector<RecordCase> kFigureCases = {
      {"\\filltype{shade}%", "% polyline", "% \\shadingwithoutoutline",
       "\\shade[0.4]\\path(0,0)(100,0)(100,-100)", "% \\outlinedshading"},
      3},
-    // Choice: no prefix at all (the reference writes a stray "[0.4]"); the comments stay.
+    // Choice: no prefix at all (a lone "[0.4]" would be set as text); the comments stay.
     {"D_shade_without_fill_flag",
      {"O,1,3,", "D,8,3,0,0,0,100,0,100,100,"},
      {"\\filltype{shade}%", "% polyline", "% \\shadingwithoutoutline",
@@ -345,26 +345,26 @@ TEST_P(StateRecords, WritesTheLines) {
   StateFixture fixture;
   check_case(GetParam(), fixture);
 }
-INSTANTIATE_TEST_SUITE_P(Part4_1, StateRecords, testing::ValuesIn(kStateCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Drawing, StateRecords, testing::ValuesIn(kStateCases), case_name);
 
 class Figures : public testing::TestWithParam<RecordCase> {};
 TEST_P(Figures, WritesTheLines) {
   StateFixture fixture;
   check_case(GetParam(), fixture);
 }
-INSTANTIATE_TEST_SUITE_P(Part4_2, Figures, testing::ValuesIn(kFigureCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Drawing, Figures, testing::ValuesIn(kFigureCases), case_name);
 
 class Circles : public testing::TestWithParam<RecordCase> {};
 TEST_P(Circles, WritesTheLines) {
   StateFixture fixture;
   check_case(GetParam(), fixture);
 }
-INSTANTIATE_TEST_SUITE_P(Part4_3, Circles, testing::ValuesIn(kCircleCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Drawing, Circles, testing::ValuesIn(kCircleCases), case_name);
 
 // ---------------------------------------------------------------------------------------------
 // State left behind, and failures.
 
-TEST(DrawingTables, AsPart4_1States) {
+TEST(DrawingTables, HoldTheFormatsTexts) {
   EXPECT_EQ(line_style_commands[0], "\\path");
   EXPECT_EQ(line_style_commands[1], "\\dottedline{75}");
   EXPECT_EQ(line_style_commands[2], "\\dashline[50]{250}");

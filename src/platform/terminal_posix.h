@@ -38,9 +38,13 @@ class PosixTerminal {
   std::string read_line_with_echo();
 
  private:
+  /// Ends the dialogue's raw mode and gives the signals back to their earlier handlers.
   void leave_raw_mode();
+  /// The next byte, from the bytes kept back first.
   std::optional<unsigned char> next_byte(int timeout_ms);
+  /// The next byte from standard input itself.
   std::optional<unsigned char> read_byte(int timeout_ms);
+  /// Reads until a key arrives.
   std::string wait_for_key();
 
   Show show_;

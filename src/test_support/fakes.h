@@ -57,8 +57,10 @@ class ScriptedConsole : public Console {
   int keys_waited = 0;
   CursorPosition cursor;
   bool cursor_visible = true;
+  /// The scan lines of the last set_cursor call.
   int cursor_first_line = -1;
   int cursor_last_line = -1;
+  /// Between begin_dialogue and end_dialogue.
   bool dialogue_open = false;
   /// The screen as a person sees it: 80-column rows filled at the cursor by write().
   std::vector<std::string> display;

@@ -1,6 +1,5 @@
 #include "text/fonts.h"
 
-#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -12,31 +11,6 @@ namespace {
 
 // 0.9 as the single 0.8999999761581421.
 constexpr uint32_t kSizeRoundingBits = 0x3F666666;
-
-/// A bold-italic declaration line and the size indexes whose flags it sets.
-struct BoldItalicDeclaration {
-  std::string_view line;
-  int first_index;
-  int last_index;
-};
-
-// One font serves 8, 9 and 10 points, so its declaration covers all three.
-constexpr std::array<BoldItalicDeclaration, kSizes> kBoldItalicDeclarations = {{
-    {"\\font\\FonttenBI=cmbxti10\\relax", 0, 2},
-    {"\\font\\FonttenBI=cmbxti10\\relax", 0, 2},
-    {"\\font\\FonttenBI=cmbxti10\\relax", 0, 2},
-    {"\\font\\FontelvBI=cmbxti10 scaled \\magstephalf\\relax", 3, 3},
-    {"\\font\\FonttwlBI=cmbxti10 scaled \\magstep1\\relax", 4, 4},
-    {"\\font\\FontfrtnBI=cmbxti10 scaled \\magstep2\\relax", 5, 5},
-    {"\\font\\FontsvtnBI=cmbxti10 scaled \\magstep3\\relax", 6, 6},
-    {"\\font\\FonttwtyBI=cmbxti10 scaled \\magstep4\\relax", 7, 7},
-    {"\\font\\FonttwfvBI=cmbxti10 scaled \\magstep5\\relax", 8, 8},
-}};
-
-constexpr std::string_view kGothicTwentyDeclaration =
-    "\\font\\twtygt=goth10 scaled \\magstep4\\relax";
-constexpr std::string_view kGothicTwentyFiveDeclaration =
-    "\\font\\twfvgt=goth10 scaled \\magstep5\\relax";
 
 constexpr int16_t kMincho = 2;
 constexpr int16_t kGothic = 3;
@@ -57,15 +31,15 @@ void declare_once(ConverterState& state, int index, int column, std::string_view
 void declare_gothic(ConverterState& state) {
   if (state.font_family != kGothic || !state.options.ascii) return;
   if (state.size_index == 7)
-    declare_once(state, 7, kGothicColumn, kGothicTwentyDeclaration);
+    declare_once(state, 7, kGothicColumn, gothic_twenty_declaration);
   else if (state.size_index == 8)
-    declare_once(state, 8, kGothicColumn, kGothicTwentyFiveDeclaration);
+    declare_once(state, 8, kGothicColumn, gothic_twenty_five_declaration);
 }
 
 void declare_bold_italic(ConverterState& state) {
   if (state.font_style != kBoldItalic) return;
   if (state.font_declared[state.size_index][kBoldItalicColumn] != 0) return;
-  const BoldItalicDeclaration& declaration = kBoldItalicDeclarations[state.size_index];
+  const BoldItalicDeclaration& declaration = bold_italic_declarations[state.size_index];
   state.work->line(declaration.line);
   for (int index = declaration.first_index; index <= declaration.last_index; ++index)
     state.font_declared[index][kBoldItalicColumn] = 1;

@@ -61,6 +61,36 @@ inline constexpr std::string_view symbol_chars = "^~";
 /// All characters that need escaping: the three sets above, in this order.
 inline constexpr std::string_view special_chars = "#$%&\\_{}<>-|^~";
 
+/// A bold-italic declaration line and the size indexes whose flags it sets.
+struct BoldItalicDeclaration {
+  /// The line written.
+  std::string_view line;
+  /// First size index whose flag it sets.
+  int first_index;
+  /// Last size index whose flag it sets.
+  int last_index;
+};
+
+/// Bold-italic declaration line by size index; the one font of 8 to 10 points covers all three.
+inline constexpr std::array<BoldItalicDeclaration, kSizes> bold_italic_declarations = {{
+    {"\\font\\FonttenBI=cmbxti10\\relax", 0, 2},
+    {"\\font\\FonttenBI=cmbxti10\\relax", 0, 2},
+    {"\\font\\FonttenBI=cmbxti10\\relax", 0, 2},
+    {"\\font\\FontelvBI=cmbxti10 scaled \\magstephalf\\relax", 3, 3},
+    {"\\font\\FonttwlBI=cmbxti10 scaled \\magstep1\\relax", 4, 4},
+    {"\\font\\FontfrtnBI=cmbxti10 scaled \\magstep2\\relax", 5, 5},
+    {"\\font\\FontsvtnBI=cmbxti10 scaled \\magstep3\\relax", 6, 6},
+    {"\\font\\FonttwtyBI=cmbxti10 scaled \\magstep4\\relax", 7, 7},
+    {"\\font\\FonttwfvBI=cmbxti10 scaled \\magstep5\\relax", 8, 8},
+}};
+
+/// Declaration of the -ASCII gothic font at 20 points.
+inline constexpr std::string_view gothic_twenty_declaration =
+    "\\font\\twtygt=goth10 scaled \\magstep4\\relax";
+/// Declaration of the -ASCII gothic font at 25 points.
+inline constexpr std::string_view gothic_twenty_five_declaration =
+    "\\font\\twfvgt=goth10 scaled \\magstep5\\relax";
+
 /// font_declared columns: style s is column s + 1, then mincho and gothic.
 inline constexpr int kBoldItalicColumn = 4;
 /// font_declared column of the gothic family.

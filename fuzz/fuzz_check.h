@@ -1,0 +1,34 @@
+#pragma once
+
+// What the fuzz targets share: a check that stops the run the way a sanitizer would, so that
+// libFuzzer (or the replay driver) reports the input and the place.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#define FUZZ_CHECK(condition)                                                      \
+  do {                                                                             \
+    if (!(condition)) {                                                            \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+      std::abort();                                                                \
+    }                                                                              \
+  } while (false)
+
+namespace vxt::fuzz {
+
+inline bool starts_with(std::string_view text, std::string_view head) {
+  return text.substr(0, head.size()) == head;
+}
+
+inline bool ends_with(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+/// A finished picture: the head's first line, the trailer, CR LF throughout the frame lines.
+inline bool is_whole_picture(std::string_view text) {
+  return starts_with(text, "% Output of vxtcon(v)\r\n%  horizontal:") &&
+         ends_with(text, "\r\n%\r\n\\end{picture}\r\n");
+}
+
+}  // namespace vxt::fuzz

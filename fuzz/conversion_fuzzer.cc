@@ -1,0 +1,61 @@
+// Fuzz target: a whole input file through the conversion, with in-memory files.
+//
+// Byte 0 chooses the command line, the rest is the file "fig.vxt":
+//   bit 0 -ASCII, bit 1 -WIDE, bit 2 -SMALL, bit 3 -NOROTATE, bit 4 -NOBLCKNARRW,
+//   bits 5-6 the scale (none, -50, -200, -33), bit 7 no output name (picture on the console).
+//
+// Besides the sanitizers it checks what every run must give: an exit status of 0, 1 or 2; a
+// whole picture on success; no output file after a failure; the work file closed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/run_conversion.h"
+#include "fuzz_check.h"
+#include "test_support/fakes.h"
+
+namespace {
+
+std::vector<std::string> command_line(uint8_t choice) {
+  std::vector<std::string> args{"fig"};
+  bool to_console = (choice & 0x80) != 0;
+  if (!to_console) args.push_back("out");
+  static const char* const kWords[] = {"-ascii", "-wide", "-small", "-norotate", "-noblcknarrw"};
+  for (int bit = 0; bit < 5; ++bit)
+    if (choice & (1 << bit)) args.push_back(kWords[bit]);
+  static const char* const kScales[] = {nullptr, "-50", "-200", "-33"};
+  if (const char* scale = kScales[(choice >> 5) & 3]) args.push_back(scale);
+  return args;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t choice = data[0];
+  const bool to_console = (choice & 0x80) != 0;
+
+  vxt::test::ScriptedConsole console;
+  vxt::test::FakeFileSystem fs;
+  fs.files["fig.vxt"].assign(reinterpret_cast<const char*>(data + 1), size - 1);
+
+  int status = vxt::run_conversion(command_line(choice), console, fs);
+
+  FUZZ_CHECK(status == 0 || status == 1 || status == 2);
+  FUZZ_CHECK(!fs.work_file_open);
+  FUZZ_CHECK(status != 2 || size == 1);  // only an empty input shows the usage screen
+  const bool written = fs.files.count("out.tex") != 0;
+  if (status != 0) {
+    FUZZ_CHECK(!written);
+  } else if (to_console) {
+    FUZZ_CHECK(!written);
+    FUZZ_CHECK(vxt::fuzz::is_whole_picture(console.screen.bytes));
+  } else {
+    FUZZ_CHECK(written);
+    FUZZ_CHECK(vxt::fuzz::is_whole_picture(fs.files["out.tex"]));
+    FUZZ_CHECK(console.screen.bytes.empty());
+  }
+  return 0;
+}

@@ -1,8 +1,8 @@
-# Thin wrapper over CMake: `make demo`, `make test`.
+# Thin wrapper over CMake: `make demo`, `make test`, `make bench`.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all demo test sanitize clean
+.PHONY: all demo test sanitize bench clean
 
 all: $(BUILD)/vxtconv
 
@@ -25,7 +25,15 @@ sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# Throughput, memory and start-up against their floors, on a Release build of its own. The
+# generated inputs (about 120 MB) are kept in $(BENCH_BUILD)/bench-data for later runs.
+BENCH_BUILD ?= build-bench
+bench:
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vxtconv
+	python3 bench/run_bench.py $(BENCH_BUILD)/vxtconv $(BENCH_BUILD)/bench-data
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BENCH_BUILD)
 
 FORCE:

@@ -5,7 +5,8 @@
 //   bits 5-6 the scale (none, -50, -200, -33), bit 7 no output name (picture on the console).
 //
 // Besides the sanitizers it checks what every run must give: an exit status of 0, 1 or 2; a
-// whole picture on success; no output file after a failure; the work file closed.
+// whole picture on success; no output file after a failure; the work file closed. A run to the
+// console is repeated into a file, and both must give the same status and the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,22 +31,22 @@ std::vector<std::string> command_line(uint8_t choice) {
   return args;
 }
 
-}  // namespace
+struct Run {
+  int status;
+  std::string picture;
+};
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const uint8_t choice = data[0];
+Run convert(uint8_t choice, const std::string& file) {
   const bool to_console = (choice & 0x80) != 0;
-
   vxt::test::ScriptedConsole console;
   vxt::test::FakeFileSystem fs;
-  fs.files["fig.vxt"].assign(reinterpret_cast<const char*>(data + 1), size - 1);
+  fs.files["fig.vxt"] = file;
 
   int status = vxt::run_conversion(command_line(choice), console, fs);
 
   FUZZ_CHECK(status == 0 || status == 1 || status == 2);
   FUZZ_CHECK(!fs.work_file_open);
-  FUZZ_CHECK(status != 2 || size == 1);  // only an empty input shows the usage screen
+  FUZZ_CHECK(status != 2 || file.empty());  // only an empty input shows the usage screen
   const bool written = fs.files.count("out.tex") != 0;
   if (status != 0) {
     FUZZ_CHECK(!written);
@@ -56,6 +57,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(written);
     FUZZ_CHECK(vxt::fuzz::is_whole_picture(fs.files["out.tex"]));
     FUZZ_CHECK(console.screen.bytes.empty());
+  }
+  return {status, to_console ? console.screen.bytes : fs.files["out.tex"]};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  const uint8_t choice = data[0];
+  const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+  Run run = convert(choice, file);
+  if (choice & 0x80) {
+    Run into_file = convert(choice & 0x7F, file);
+    FUZZ_CHECK(into_file.status == run.status);
+    FUZZ_CHECK(run.status != 0 || into_file.picture == run.picture);
   }
   return 0;
 }

@@ -10,8 +10,6 @@ constexpr unsigned char kLf = 10;
 constexpr unsigned char kNul = 0;
 constexpr unsigned char kCtrlZ = 26;
 
-bool is_plain(unsigned char c) { return c != kCr && c != kLf && c != kNul && c != kCtrlZ; }
-
 }  // namespace
 
 bool LineReader::fill() {
@@ -38,10 +36,11 @@ void LineReader::read_text_line(std::string& line) {
   bool after_stored_lf = false;
   for (;;) {
     if (pos_ == end_ && !fill()) return;
-    size_t start = pos_;
-    while (pos_ < end_ && is_plain(static_cast<unsigned char>(buffer_[pos_]))) ++pos_;
-    if (pos_ > start) {
-      line.append(buffer_ + start, pos_ - start);
+    const char* start = buffer_ + pos_;
+    size_t plain = static_cast<size_t>(find_line_control(start, buffer_ + end_) - start);
+    if (plain > 0) {
+      line.append(start, plain);
+      pos_ += plain;
       after_stored_lf = false;
     }
     if (pos_ == end_) continue;

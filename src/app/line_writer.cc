@@ -1,45 +1,32 @@
 #include "app/line_writer.h"
 
-#include "app/numeric.h"
-
 namespace vxt {
 
-LineWriter& LineWriter::put(std::string_view piece) {
-  buffer_.append(piece);
-  spill();
+LineWriter::LineWriter(ByteSink& sink)
+    : sink_(sink), buffer_(new char[kBufferSize]), next_(buffer_.get()),
+      end_(buffer_.get() + kBufferSize) {}
+
+// A piece that does not fit: what fits fills the buffer, and a piece longer than the whole
+// buffer goes to the sink directly.
+LineWriter& LineWriter::put_long(std::string_view piece) {
+  size_t part = room();
+  std::memcpy(next_, piece.data(), part);
+  next_ += part;
+  piece.remove_prefix(part);
+  flush();
+  if (piece.size() >= kBufferSize) {
+    sink_.write(piece.data(), piece.size());
+    return *this;
+  }
+  std::memcpy(next_, piece.data(), piece.size());
+  next_ += piece.size();
   return *this;
-}
-
-LineWriter& LineWriter::put(char c) {
-  buffer_ += c;
-  spill();
-  return *this;
-}
-
-LineWriter& LineWriter::put_int(int16_t n) {
-  append_int(buffer_, n);
-  return *this;
-}
-
-void LineWriter::end_line() {
-  buffer_.append("\r\n");
-  ++lines_;
-  spill();
-}
-
-void LineWriter::line(std::string_view text) {
-  put(text);
-  end_line();
-}
-
-void LineWriter::spill() {
-  if (buffer_.size() >= kBufferSize) flush();
 }
 
 void LineWriter::flush() {
-  if (buffer_.empty()) return;
-  sink_.write(buffer_.data(), buffer_.size());
-  buffer_.clear();
+  if (next_ == buffer_.get()) return;
+  sink_.write(buffer_.get(), static_cast<size_t>(next_ - buffer_.get()));
+  next_ = buffer_.get();
 }
 
 }  // namespace vxt

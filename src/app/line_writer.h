@@ -1,41 +1,68 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 #include "app/byte_sink.h"
+#include "app/numeric.h"
 
 namespace vxt {
 
 /// The one funnel for output lines: pieces are appended, a line is ended once with CR LF.
 class LineWriter {
  public:
-  explicit LineWriter(ByteSink& sink) : sink_(sink) {}
+  explicit LineWriter(ByteSink& sink);
   LineWriter(const LineWriter&) = delete;
   LineWriter& operator=(const LineWriter&) = delete;
 
   /// Appends a piece of the current line.
-  LineWriter& put(std::string_view piece);
+  LineWriter& put(std::string_view piece) {
+    if (piece.size() > room()) return put_long(piece);
+    std::memcpy(next_, piece.data(), piece.size());
+    next_ += piece.size();
+    return *this;
+  }
   /// Appends one byte to the current line.
-  LineWriter& put(char c);
+  LineWriter& put(char c) {
+    if (room() < 1) flush();
+    *next_++ = c;
+    return *this;
+  }
   /// Appends the decimal text of a 16-bit value (int_text).
-  LineWriter& put_int(int16_t n);
+  LineWriter& put_int(int16_t n) {
+    if (room() < kIntTextMax) flush();
+    next_ += write_int(next_, n);
+    return *this;
+  }
   /// Ends the current line with CR LF.
-  void end_line();
+  void end_line() {
+    if (room() < 2) flush();
+    next_[0] = '\r';
+    next_[1] = '\n';
+    next_ += 2;
+    ++lines_;
+  }
   /// Appends `text` and ends the line.
-  void line(std::string_view text);
+  void line(std::string_view text) {
+    put(text);
+    end_line();
+  }
   /// Hands everything buffered to the sink.
   void flush();
   /// Number of lines ended so far.
   unsigned long lines_written() const { return lines_; }
 
  private:
-  static constexpr size_t kBufferSize = 1 << 16;
-  void spill();
+  static constexpr size_t kBufferSize = 1 << 17;
+  size_t room() const { return static_cast<size_t>(end_ - next_); }
+  LineWriter& put_long(std::string_view piece);
 
   ByteSink& sink_;
-  std::string buffer_;
+  std::unique_ptr<char[]> buffer_;
+  char* next_;
+  char* end_;
   unsigned long lines_ = 0;
 };
 

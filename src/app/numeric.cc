@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -131,35 +132,61 @@ class DecimalScanner {
   long exponent_ = 0;
 };
 
+// The common case, a plain integer such as "-1234" that nothing can continue: the digits
+// are the exact value, and the conversion of a whole number below 10^18 rounds like strtod.
+// Returns false for anything else, which then takes the full scanner.
+bool plain_integer(std::string_view text, size_t pos, double& value) {
+  bool negative = false;
+  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
+  size_t first = pos;
+  uint64_t magnitude = 0;
+  while (pos < text.size() && is_digit(text[pos]) && pos - first < 18)
+    magnitude = magnitude * 10 + static_cast<unsigned>(text[pos++] - '0');
+  if (pos == first) return false;
+  if (pos < text.size()) {
+    char c = text[pos];
+    if (is_digit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd' || is_skipped(c))
+      return false;
+  }
+  double magnitude_value = static_cast<double>(magnitude);
+  value = negative ? -magnitude_value : magnitude_value;
+  return true;
+}
+
 }  // namespace
 
 double text_to_number(std::string_view text) {
   size_t pos = 0;
   while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\n')) ++pos;
   if (pos < text.size() && text[pos] == '&') return based_number(text, pos + 1);
+  double value;
+  if (plain_integer(text, pos, value)) return value;
   return DecimalScanner(text, pos).scan();
 }
 
 int16_t real_to_int16(double value) {
-  double rounded = std::nearbyint(value);
-  if (!(rounded >= -32768.0 && rounded <= 32767.0)) fail("Overflow");
-  return static_cast<int16_t>(rounded);
+  // Exactly the values that round into -32768..32767 (NaN fails both tests).
+  if (!(value >= -32768.5 && value < 32767.5)) fail("Overflow");
+#if FLT_EVAL_METHOD == 0
+  // Adding and removing 1.5 * 2^52 leaves no bits below the unit, so the sum itself is
+  // rounded to an integer, to the nearest and halves to even (the default rounding, which
+  // nothing changes).
+  constexpr double kRounder = 6755399441055744.0;
+  return static_cast<int16_t>((value + kRounder) - kRounder);
+#else
+  return static_cast<int16_t>(std::nearbyint(value));
+#endif
 }
 
 int16_t scale_round(int16_t v, float scale) {
+  // At full scale floor(v + 0.5) is v itself.
+  if (scale == 1.0f) return v;
   return real_to_int16(std::floor(static_cast<double>(v) * static_cast<double>(scale) + 0.5));
 }
 
 void append_int(std::string& out, int n) {
-  char digits[12];
-  int len = 0;
-  unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
-  do {
-    digits[len++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (n < 0) out += '-';
-  while (len > 0) out += digits[--len];
+  char digits[kIntTextMax];
+  out.append(digits, write_int(digits, n));
 }
 
 std::string int_text(int16_t n) {

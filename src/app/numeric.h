@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,6 +29,23 @@ int16_t scale_round(int16_t v, float scale);
 
 /// Decimal text of n, "-" in front when negative.
 std::string int_text(int16_t n);
+
+/// Longest decimal text of an int, sign included.
+constexpr size_t kIntTextMax = 11;
+
+/// Writes the decimal text of n at `out` (room for kIntTextMax bytes) and returns its length.
+inline size_t write_int(char* out, int n) {
+  unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  size_t len = 1;
+  for (unsigned rest = magnitude / 10; rest != 0; rest /= 10) ++len;
+  if (n < 0) *out++ = '-';
+  char* end = out + len;
+  do {
+    *--end = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  return len + (n < 0 ? 1 : 0);
+}
 
 /// Appends the decimal text of n to `out`.
 void append_int(std::string& out, int n);

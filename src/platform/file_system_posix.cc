@@ -1,6 +1,7 @@
 #include "platform/file_system_posix.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,10 @@ class DirectOutput : public OutputFile {
   std::string path_;
 };
 
+// A write beyond the file-size limit (ulimit -f) must fail with EFBIG, reported as "Disk full",
+// instead of killing the process with SIGXFSZ and leaving a half-written output beside the target.
+void report_file_size_limit_as_error() { ::signal(SIGXFSZ, SIG_IGN); }
+
 mode_t creation_mode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -177,6 +182,7 @@ std::unique_ptr<ByteSource> PosixFileSystem::open_input(const std::string& name)
 }
 
 std::unique_ptr<WorkFile> PosixFileSystem::create_work_file() {
+  report_file_size_limit_as_error();
   std::string pattern = temp_directory() + "/vxtconv-work-XXXXXX";
   std::vector<char> path(pattern.begin(), pattern.end());
   path.push_back('\0');
@@ -188,6 +194,7 @@ std::unique_ptr<WorkFile> PosixFileSystem::create_work_file() {
 }
 
 std::unique_ptr<OutputFile> PosixFileSystem::create_output(const std::string& name) {
+  report_file_size_limit_as_error();
   std::string target = resolved_target(name);
   struct stat info;
   bool exists = ::stat(target.c_str(), &info) == 0;

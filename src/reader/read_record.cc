@@ -1,5 +1,9 @@
 #include "reader/read_record.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "app/failure.h"
 #include "draw/arrows.h"
 #include "draw/circles.h"
@@ -21,11 +25,82 @@ size_t next_comma(std::string_view line, size_t from) {
   return from >= line.size() ? std::string_view::npos : line.find(',', from);
 }
 
+// The value of `n` (1 to 8) ASCII digits held in the low bytes of `word`, the first digit in
+// the lowest byte (the order of a little-endian load).
+uint32_t digits_value(uint64_t word, int n) {
+  // Digit values in the top n bytes, zeros (leading zero digits) below. Digits do not borrow,
+  // so the bytes above them cannot disturb the subtraction before they are shifted out.
+  uint64_t v = (word - 0x3030303030303030ULL) << (8 * (8 - n));
+  v = v * 10 + (v >> 8);  // pairs of digits
+  v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+  return static_cast<uint32_t>(v);
+}
+
+// Number of ASCII digits at the start of the eight bytes of `word` (little-endian order).
+int leading_digits(uint64_t word) {
+  // Byte by byte: digits become 0..9; seven bits plus 0x76 pass 0x7F exactly from 10 on, and
+  // never carry into the next byte.
+  uint64_t x = word ^ 0x3030303030303030ULL;
+  uint64_t non_digits =
+      (((x & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | x) & 0x8080808080808080ULL;
+  return non_digits == 0 ? 8 : std::countr_zero(non_digits) / 8;
+}
+
+// Reads the field that starts at `pos` when it is a plain integer of up to five digits ended by
+// a ",", the shape of nearly every field: sets `value` and returns the position of that ",".
+// Returns npos for anything else, which then goes through the number rules in full. The value
+// is exact, so it is the one those rules give; one beyond 16 bits is their "Overflow".
+size_t plain_field(std::string_view line, size_t pos, int16_t& value) {
+  const char* p = line.data() + pos;
+  const char* end = line.data() + line.size();
+  bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  int magnitude = 0;
+  const char* comma;
+  if (std::endian::native == std::endian::little && end - p >= 8) {
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    int n = leading_digits(word);
+    if (n == 0 || n > 5 || p[n] != ',') return std::string_view::npos;
+    magnitude = static_cast<int>(digits_value(word, n));
+    comma = p + n;
+  } else {
+    const char* first = p;
+    while (p < end && static_cast<unsigned char>(*p - '0') < 10 && p - first < 5)
+      magnitude = magnitude * 10 + (*p++ - '0');
+    if (p == first || p == end || *p != ',') return std::string_view::npos;
+    comma = p;
+  }
+  int signed_value = negative ? -magnitude : magnitude;
+  if (signed_value < -32768 || signed_value > 32767) fail("Overflow");
+  value = static_cast<int16_t>(signed_value);
+  return static_cast<size_t>(comma - line.data());
+}
+
+// The count text's value: a plain integer such as "4" directly, anything else by the rules.
+int16_t count_value(std::string_view text) {
+  size_t digits = text.size() - (!text.empty() && text[0] == '-' ? 1 : 0);
+  if (digits == 0 || digits > 5) return field_value(text);
+  int magnitude = 0;
+  for (char c : text.substr(text.size() - digits)) {
+    if (static_cast<unsigned char>(c - '0') >= 10) return field_value(text);
+    magnitude = magnitude * 10 + (c - '0');
+  }
+  int value = digits < text.size() ? -magnitude : magnitude;
+  if (value < -32768 || value > 32767) fail("Overflow");
+  return static_cast<int16_t>(value);
+}
+
 void parse_params(InputRecord& record, std::string_view line, size_t comma) {
   for (int i = 1; i <= record.param_count; ++i) {
-    size_t next = next_comma(line, comma + 1);
-    if (next == std::string_view::npos) fail("Illegal function call");
-    int16_t value = field_value(line.substr(comma + 1, next - comma - 1));
+    int16_t value;
+    size_t next = plain_field(line, comma + 1, value);
+    if (next == std::string_view::npos) {
+      next = next_comma(line, comma + 1);
+      if (next == std::string_view::npos) fail("Illegal function call");
+      value = field_value(line.substr(comma + 1, next - comma - 1));
+    }
     // Fields past the last entry are still checked; their values are dropped.
     if (i <= kParamEntries) record.params[i] = value;
     comma = next;
@@ -58,13 +133,15 @@ void dispatch(ConverterState& state) {
 void parse_record(ConverterState& state, std::string_view line) {
   InputRecord& record = state.record;
   record.command_letter.assign(line.substr(0, line.empty() ? 0 : 1));
-  size_t comma = next_comma(line, 2);
-  if (comma == std::string_view::npos) fail("Illegal function call");
+  // The count is short: a plain loop finds its "," sooner than a library search.
+  size_t comma = 2;
+  while (comma < line.size() && line[comma] != ',') ++comma;
+  if (comma >= line.size()) fail("Illegal function call");
   record.count_text.assign(line.substr(2, comma - 2));
   size_t tail_end = line.size() - 1;
   record.tail_text.assign(comma + 1 < tail_end ? line.substr(comma + 1, tail_end - comma - 1)
                                                : std::string_view());
-  record.param_count = field_value(record.count_text);
+  record.param_count = count_value(record.count_text);
   parse_params(record, line, comma);
 }
 

@@ -1,0 +1,137 @@
+// Fuzz target: the command tail, the option words, the scale and the completion of the two
+// file names, then a whole run with the same arguments over a small figure.
+//
+// The input is the argument list, one argument per line ("\n" separates them; CR and NUL stay
+// inside an argument, where the tail is cut). A tail that holds "-INTERACTIVE" in any case is
+// skipped: the dialogue has its own tests and would only replay scripted keys here.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/failure.h"
+#include "app/run_conversion.h"
+#include "cli/command_tail.h"
+#include "cli/file_names.h"
+#include "cli/set_up_run.h"
+#include "fuzz_check.h"
+#include "test_support/fakes.h"
+
+namespace {
+
+constexpr const char* kFigure =
+    " Vextal VXT file\r\nfuzz\r\nL,4,100,200,300,400,\r\nF,6,0,0,10,0,0,0,\r\nS,0,a \\\\ label,\r\n";
+
+std::vector<std::string> split_arguments(const uint8_t* data, size_t size) {
+  std::vector<std::string> args(1);
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') args.emplace_back();
+    else args.back() += static_cast<char>(data[i]);
+  }
+  return args;
+}
+
+std::string upper_case(std::string text) {
+  for (char& c : text)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return text;
+}
+
+// A few names a tail is likely to reach: plain, upper case, with directories and a drive,
+// with a dot; an empty input; directories that an output name may hit.
+vxt::test::FakeFileSystem small_disk() {
+  vxt::test::FakeFileSystem fs;
+  for (const char* name : {"fig.vxt", "FIG.vxt", "demo3.vxt", "DEMO3.vxt", "a.b", "A.", "-WIDE.vxt",
+                           "figs/fig.vxt", "c:\\figs\\fig.vxt", "C:FIG.vxt"})
+    fs.files[name] = kFigure;
+  fs.files["empty.vxt"] = "";
+  fs.directories = {"out.tex", "figs/out.tex"};
+  return fs;
+}
+
+bool is_flag(int16_t value) { return value == 0 || value == 1; }
+
+std::string completed(std::string name, vxt::FileKind kind) {
+  vxt::complete_file_name(name, kind);
+  return name;
+}
+
+void check_tail_pieces(const std::vector<std::string>& args) {
+  std::string tail = vxt::command_tail(args);
+  FUZZ_CHECK(tail.find('\r') == std::string::npos && tail.find('\0') == std::string::npos);
+  FUZZ_CHECK(tail.empty() || (tail.front() != ' ' && tail.back() != ' '));
+  vxt::TailParts parts = vxt::split_tail(tail);
+  FUZZ_CHECK(parts.option_text == upper_case(parts.option_text));
+  FUZZ_CHECK(parts.names.empty() || parts.names.back() != ' ');
+  FUZZ_CHECK(parts.option_text.empty() || parts.option_text.front() == '-');
+  std::string input, output;
+  vxt::split_names(parts.names, input, output);
+  FUZZ_CHECK(input.find(' ') == std::string::npos);
+  FUZZ_CHECK(output.empty() || output.front() != ' ');
+  // A completed name is complete: completing it again changes nothing.
+  for (vxt::FileKind kind : {vxt::FileKind::input, vxt::FileKind::output}) {
+    std::string once = completed(input, kind);
+    FUZZ_CHECK(completed(once, kind) == once);
+    once = completed(output, kind);
+    FUZZ_CHECK(completed(once, kind) == once);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> args = split_arguments(data, size);
+  std::string joined;
+  for (const std::string& arg : args) joined += arg + ' ';
+  if (upper_case(joined).find("-INTERACTIVE") != std::string::npos) return 0;
+
+  check_tail_pieces(args);
+
+  vxt::test::FakeFileSystem fs = small_disk();
+  vxt::test::ScriptedConsole console;
+  vxt::ConverterState state;
+  vxt::FailureKind ended = vxt::FailureKind::general;
+  bool set_up = false;
+  try {
+    vxt::set_up_run(state, args, {"V", "F"}, console, fs);
+    set_up = true;
+  } catch (const vxt::Failure& failure) {
+    ended = failure.kind();
+    FUZZ_CHECK(ended != vxt::FailureKind::header_check);
+    FUZZ_CHECK(ended == vxt::FailureKind::usage || !failure.text().empty());
+  }
+  if (set_up) {
+    const vxt::Options& options = state.options;
+    FUZZ_CHECK(options.interactive == 0);
+    FUZZ_CHECK(is_flag(options.ascii) && is_flag(options.wide) && is_flag(options.small) &&
+               is_flag(options.norotate) && is_flag(options.noblcknarrw));
+    FUZZ_CHECK(std::isfinite(options.scale) && options.scale > 0.0f);
+    auto input = fs.files.find(state.input_name);
+    FUZZ_CHECK(input != fs.files.end() && !input->second.empty());
+    FUZZ_CHECK(!state.output_name.empty());
+    FUZZ_CHECK(fs.log.empty());  // set-up only looks at files
+  }
+
+  // The whole run with the same arguments agrees with the set-up alone.
+  vxt::test::FakeFileSystem run_fs = small_disk();
+  vxt::test::ScriptedConsole run_console;
+  int status = vxt::run_conversion(args, run_console, run_fs);
+  FUZZ_CHECK(!run_fs.work_file_open);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
+    FUZZ_CHECK(status == 0);
+  } else if (!set_up) {
+    FUZZ_CHECK(status == (ended == vxt::FailureKind::usage ? 2 : 1));
+    FUZZ_CHECK(run_fs.log.empty());
+  } else if (status == 0) {
+    const std::string& picture = state.output_name == "SCRN:"
+                                     ? run_console.screen.bytes
+                                     : run_fs.files[state.output_name];
+    FUZZ_CHECK(vxt::fuzz::is_whole_picture(picture));
+  } else {
+    // Only the scale can make the small figure fail: a coordinate beyond 16 bits.
+    FUZZ_CHECK(status == 1 && state.options.scale > 1.0f);
+  }
+  return 0;
+}

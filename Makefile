@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all demo test sanitize bench clean
+.PHONY: all demo test sanitize bench gallery clean
 
 all: $(BUILD)/vxtconv
 
@@ -32,6 +32,27 @@ bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vxtconv
 	python3 bench/run_bench.py $(BENCH_BUILD)/vxtconv $(BENCH_BUILD)/bench-data
+
+# Every example converted, compiled with the vxtconv package through latex + dvips and through
+# pdflatex, and rendered as PNGs in $(BUILD)/gallery (NAME-dvi.png, NAME-pdf.png) for a person
+# to look at; the grey line is the frame that the picture declares. Needs latex, pdflatex and gs.
+GALLERY_VARIANTS = vertical:-NOROTATE vertical:-NOROTATE,-SMALL arrows:-NOBLCKNARRW fonts:-WIDE kanji:-ASCII
+gallery: $(BUILD)/vxtconv
+	@mkdir -p $(BUILD)/gallery
+	@set -e; for f in examples/demo.vxt examples/gallery/*.vxt; do \
+	  n=$$(basename $$f .vxt); \
+	  for r in dvi pdf; do \
+	    tools/vxtconv-preview $$f $(BUILD)/gallery/$$n-$$r.png --$$r --frame --converter $(BUILD)/vxtconv; \
+	  done; \
+	done; \
+	for v in $(GALLERY_VARIANTS); do \
+	  n=$${v%%:*}; o=$$(echo $${v#*:} | tr ',' ' '); t=$$(echo $${v#*:} | tr -d ','); \
+	  for r in dvi pdf; do \
+	    tools/vxtconv-preview examples/gallery/$$n.vxt $(BUILD)/gallery/$$n$$t-$$r.png $$o --$$r --frame \
+	      --converter $(BUILD)/vxtconv; \
+	  done; \
+	done
+	@echo "wrote $(BUILD)/gallery/*.png"
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BENCH_BUILD)

@@ -25,12 +25,17 @@ int LineReader::peek() {
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
-bool LineReader::at_end() {
-  int c = peek();
-  return c < 0 || c == kCtrlZ;
-}
-
 void LineReader::read_text_line(std::string& line) {
+  // Most lines lie whole in the buffer and end with CR LF.
+  if (pos_ < end_) {
+    const char* start = buffer_ + pos_;
+    const char* stop = find_line_control(start, buffer_ + end_);
+    if (buffer_ + end_ - stop >= 2 && stop[0] == kCr && stop[1] == kLf) {
+      line.assign(start, static_cast<size_t>(stop - start));
+      pos_ = static_cast<size_t>(stop + 2 - buffer_);
+      return;
+    }
+  }
   line.clear();
   if (at_end()) fail("Input past end of file");
   bool after_stored_lf = false;

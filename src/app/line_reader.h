@@ -48,7 +48,10 @@ class LineReader {
   explicit LineReader(ByteSource& source) : source_(source) {}
 
   /// True when no character is left: the end of the file or a Ctrl-Z at the reading position.
-  bool at_end();
+  bool at_end() {
+    if (pos_ == end_ && !fill()) return true;
+    return buffer_[pos_] == 26;
+  }
   /// Reads the next line into `line`; "Input past end of file" when at_end().
   void read_text_line(std::string& line);
 

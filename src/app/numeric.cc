@@ -178,9 +178,7 @@ int16_t real_to_int16(double value) {
 #endif
 }
 
-int16_t scale_round(int16_t v, float scale) {
-  // At full scale floor(v + 0.5) is v itself.
-  if (scale == 1.0f) return v;
+int16_t detail::scaled(int16_t v, float scale) {
   return real_to_int16(std::floor(static_cast<double>(v) * static_cast<double>(scale) + 0.5));
 }
 

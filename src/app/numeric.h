@@ -1,7 +1,9 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,8 +26,15 @@ double text_to_number(std::string_view text);
 /// Nearest 16-bit integer, halves to even; "Overflow" outside -32768..32767.
 int16_t real_to_int16(double value);
 
+namespace detail {
+int16_t scaled(int16_t v, float scale);
+}  // namespace detail
+
 /// floor(v * scale + 0.5) stored through real_to_int16; `scale` is the 32-bit single.
-int16_t scale_round(int16_t v, float scale);
+inline int16_t scale_round(int16_t v, float scale) {
+  // At full scale floor(v + 0.5) is v itself.
+  return scale == 1.0f ? v : detail::scaled(v, scale);
+}
 
 /// Decimal text of n, "-" in front when negative.
 std::string int_text(int16_t n);
@@ -33,18 +42,46 @@ std::string int_text(int16_t n);
 /// Longest decimal text of an int, sign included.
 constexpr size_t kIntTextMax = 11;
 
-/// Writes the decimal text of n at `out` (room for kIntTextMax bytes) and returns its length.
+namespace detail {
+/// "00", "01", ... "99": two digits at a time.
+inline constexpr char kDigitPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+}  // namespace detail
+
+/// Writes the decimal text of n at `out` and returns its length. `out` must have room for
+/// kIntTextMax bytes; bytes after the text may be overwritten.
 inline size_t write_int(char* out, int n) {
   unsigned magnitude = n < 0 ? 0U - static_cast<unsigned>(n) : static_cast<unsigned>(n);
+  size_t sign = n < 0 ? 1 : 0;
+  out[0] = '-';
+  char* p = out + sign;
+  if constexpr (std::endian::native == std::endian::little) {
+    if (magnitude < 100000) {
+      // Every 16-bit value: five digits with leading zeros in one word, shifted so that the
+      // zeros drop out, stored at once.
+      size_t len = 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) +
+                   (magnitude >= 10000);
+      auto pair = [](unsigned two_digits) {
+        uint16_t text;
+        std::memcpy(&text, detail::kDigitPairs + 2 * two_digits, 2);
+        return static_cast<uint64_t>(text);
+      };
+      unsigned rest = magnitude % 10000;
+      uint64_t word = ('0' + magnitude / 10000) | pair(rest / 100) << 8 | pair(rest % 100) << 24;
+      word >>= 8 * (5 - len);
+      std::memcpy(p, &word, 8);
+      return sign + len;
+    }
+  }
   size_t len = 1;
   for (unsigned rest = magnitude / 10; rest != 0; rest /= 10) ++len;
-  if (n < 0) *out++ = '-';
-  char* end = out + len;
+  char* end = p + len;
   do {
     *--end = static_cast<char>('0' + magnitude % 10);
     magnitude /= 10;
   } while (magnitude != 0);
-  return len + (n < 0 ? 1 : 0);
+  return sign + len;
 }
 
 /// Appends the decimal text of n to `out`.

@@ -58,11 +58,19 @@ size_t plain_field(std::string_view line, size_t pos, int16_t& value) {
   if (negative) ++p;
   int magnitude = 0;
   const char* comma;
-  if (std::endian::native == std::endian::little && end - p >= 8) {
+  size_t left = static_cast<size_t>(end - p);
+  // Eight bytes from p; near the end of the line the last eight bytes of the line, shifted
+  // down so that p's byte comes first and zeros (never digits, never ",") follow the end.
+  if (std::endian::native == std::endian::little && (left >= 8 || (left > 0 && line.size() >= 8))) {
     uint64_t word;
-    std::memcpy(&word, p, 8);
+    if (left >= 8) {
+      std::memcpy(&word, p, 8);
+    } else {
+      std::memcpy(&word, end - 8, 8);
+      word >>= 8 * (8 - left);
+    }
     int n = leading_digits(word);
-    if (n == 0 || n > 5 || p[n] != ',') return std::string_view::npos;
+    if (n == 0 || n > 5 || static_cast<char>(word >> (8 * n)) != ',') return std::string_view::npos;
     magnitude = static_cast<int>(digits_value(word, n));
     comma = p + n;
   } else {

@@ -155,11 +155,14 @@ give_away() {
 }
 
 # A private mount namespace with a small tmpfs, when the machine allows one.
+# Without root a user namespace may still allow the mount.
 small_tmpfs_reason=
-if [ "$(id -u)" -ne 0 ] || ! command -v unshare >/dev/null; then
-  small_tmpfs_reason="needs root and unshare to mount a private tmpfs"
-elif ! unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs /mnt' 2>/dev/null; then
-  small_tmpfs_reason="cannot mount a tmpfs here"
+namespace=(unshare -m)
+[ "$(id -u)" -eq 0 ] || namespace=(unshare -r -m)
+if ! command -v unshare >/dev/null; then
+  small_tmpfs_reason="needs unshare to mount a private tmpfs"
+elif ! "${namespace[@]}" sh -c 'mount -t tmpfs -o size=64k tmpfs /mnt' 2>/dev/null; then
+  small_tmpfs_reason="cannot mount a private tmpfs here (no root, no user namespace)"
 fi
 
 # --- Full disks -------------------------------------------------------------------------------
@@ -173,11 +176,20 @@ expect_failure "Disk full"
 expect_no_leftovers
 end
 
+# Without an output name the picture goes to standard output, here a full device.
+begin console_on_dev_full
+line_figure >"$dir/fig.vxt"
+(cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig) >/dev/full 2>"$err" </dev/null
+status=$?
+expect_failure "Disk full"
+expect_no_leftovers
+end
+
 # The tmpfs lives in its own mount namespace, so nothing stays mounted whatever happens.
 in_small_tmpfs() {  # SIZE COMMANDS: runs COMMANDS with $mnt mounted as a tmpfs of SIZE
   mnt=$root/$name/mnt
   mkdir -p "$mnt"
-  status=$(unshare -m bash -c '
+  status=$("${namespace[@]}" bash -c '
     mount -t tmpfs -o size="$1" tmpfs "$2" || exit 99
     cd "$3" && eval "$4"
     echo "$status"' _ "$1" "$mnt" "$dir" "$2" 2>/dev/null)

@@ -7,9 +7,11 @@
 #   awk -v mode=ink -v thr=T -f pgm.awk page.pgm
 #       "x0 y0 x1 y1 n": the box of the pixels darker than T and their count
 #   awk -v mode=compare -v cell=C -f pgm.awk a.pgm b.pgm
-#       "max mean": the largest and the mean difference of the share of
-#       ink (pixels darker than half grey) between the two maps, over
-#       squares of C pixels; the maps must be of one size
+#       "max mean": the largest and the mean difference between the two
+#       maps of the ink (darkness, 0 for white to 1 for black) that squares
+#       of C pixels hold, as a share of the square; the maps must be of one
+#       size.  Render with anti-aliasing, so that a line or a glyph counts
+#       the same wherever it falls on the pixels.
 
 function header_done() { return nhead >= 4 }
 
@@ -36,7 +38,7 @@ FNR == 1 { nhead = 0; pos = 0; file++ }
         inked++
       }
     } else if (mode == "compare") {
-      if (v < 128) ink[file, int(px / cell), int(py / cell)]++
+      ink[file, int(px / cell), int(py / cell)] += (head[4] - v) / head[4]
     }
   }
 }

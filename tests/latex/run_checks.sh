@@ -29,6 +29,8 @@ for f in epic.sty eepic.sty pict2e.sty bxeepic.sty graphics.sty; do
   fi
 done
 
+src=$(cd "$src" && pwd) || exit 2
+case $conv in */*) conv=$(cd "$(dirname "$conv")" && pwd)/$(basename "$conv") ;; esac
 preview="$src/tools/vxtconv-preview"
 awkpgm="$src/tests/latex/pgm.awk"
 cases="$src/tests/latex/cases"
@@ -43,6 +45,8 @@ fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 # 2 mm, for descenders (the converter's frame reaches down to the
 # baseline), the half width of the thickest line and the metrics of the
 # small design sizes, which are a little wider than the converter reckons.
+# The checks set the picture with a margin of 10 mm, so that ink beyond
+# the frame stays on the page where it can be measured.
 tolerance=5.67
 
 # compile NAME ROUTE INPUT [preview options]: sets the picture INPUT (a
@@ -51,7 +55,7 @@ compile() {
   name=$1 route=$2 input=$3
   shift 3
   dir="$work/$name-$route"
-  if "$preview" "$input" --"$route" --no-render --keep "$dir" "$@" >"$dir.out" 2>&1; then
+  if "$preview" "$input" --"$route" --no-render --keep "$dir" --margin 10mm "$@" >"$dir.out" 2>&1; then
     return 0
   fi
   fail "$name ($route) does not compile: $(tail -n 3 "$dir.out" | tr '\n' ' ')"
@@ -104,9 +108,11 @@ ink_in_frame() {
   if [ "$verdict" = ok ]; then pass; else fail "$2: $verdict"; fi
 }
 
-# render DIR DPI: the page as a plain grey map DIR/page-DPI.pgm
+# render DIR DPI [gs options]: the page as a plain grey map DIR/page-DPI.pgm
 render() {
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgm -r"$2" -sOutputFile="$1/page-$2.pgm" "$(doc_of "$1")"
+  dir=$1 dpi=$2
+  shift 2
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgm -r"$dpi" "$@" -sOutputFile="$dir/page-$dpi.pgm" "$(doc_of "$dir")"
 }
 
 # grey_at DIR DPI FX FY: mean grey around the point of the frame at the
@@ -142,7 +148,12 @@ for vxt in $examples; do
       compile "$name" $route "$work/$name.tex" || continue
       clean_log "$work/$name-$route" "$name ($route)"
       no_stray "$work/$name-$route" "$name ($route)"
-      ink_in_frame "$work/$name-$route" "$name ($route)"
+      # -WIDE writes a blank as \phantom{E} but reckons it as a blank,
+      # so its labels are wider than the frame by design.
+      case $set in
+        -WIDE) ;;
+        *) ink_in_frame "$work/$name-$route" "$name ($route)" ;;
+      esac
     done
   done
 done
@@ -150,7 +161,8 @@ done
 # 2. The hand-written sampler of every kind of output line, in both
 #    routes, under LuaLaTeX where it is complete, in a class without the
 #    old font commands, and in LaTeX 2.09 compatibility mode (which
-#    defines the size commands itself).
+#    defines the size commands itself; only with latex, since pict2e
+#    refuses that mode).
 for route in dvi pdf; do
   if compile commands $route "$cases/commands.tex"; then
     clean_log "$work/commands-$route" "commands ($route)"
@@ -177,7 +189,9 @@ for doc in minimal 209; do
     printf '%s\n' '\documentstyle[vxtconv]{article}' \
       '\begin{document}' '\input{fig.tex}' '\end{document}' >"$d/preview.tex"
   fi
-  for engine in latex pdflatex; do
+  engines="latex pdflatex"
+  [ $doc = 209 ] && engines=latex
+  for engine in $engines; do
     (cd "$d" && TEXINPUTS="$src/latex:" $engine -interaction=nonstopmode preview.tex >/dev/null 2>&1)
     clean_log "$d" "commands in a $doc document ($engine)"
   done
@@ -207,7 +221,7 @@ done
 for route in dvi pdf; do
   a="$work/open-after-label-$route"
   b="$work/open-after-label-NOBLCKNARRW-$route"
-  [ -d "$a" ] && [ -d "$b" ] || continue
+  if [ ! -d "$a" ] || [ ! -d "$b" ]; then continue; fi
   render "$a" 150
   render "$b" 150
   inside=$(grey_at "$a" 150 0.75 0.667)
@@ -228,25 +242,25 @@ for route in dvi pdf; do
   if echo "$shape" | awk '{ exit !($2 > 2 * $1) }'; then pass
   else fail "rotated label ($route): ink is ${shape% *} wide and ${shape#* } tall"; fi
 done
-if compile rotated-rtspecial dvi "$work/rotated.tex" --package-options rtspecial; then
+if compile rotated-rtspecial dvi "$work/rotated.tex" --package-options rtspecial --margin 40mm; then
   shape=$(ink_shape "$work/rotated-rtspecial-dvi")
   if echo "$shape" | awk '{ exit !($1 > 2 * $2) }'; then pass
   else fail "rotated label with rtspecial (dvi): expected a horizontal label, ink is $shape"; fi
 fi
 
 # 3d. The DVI route and the PDF route give pictures that agree: over
-#     squares of 1 mm, the share of ink differs by at most a fifth, and by
-#     a hundredth on average.
+#     squares of 1 mm, the ink differs by at most a quarter of the square,
+#     and by a two-hundredth on average.
 for vxt in "$src/examples/demo.vxt" "$src"/examples/gallery/*.vxt; do
   [ -f "$vxt" ] || continue
   base=$(basename "$vxt" .vxt)
   a="$work/$base-dvi" b="$work/$base-pdf"
-  [ -d "$a" ] && [ -d "$b" ] || continue
-  render "$a" 200
-  render "$b" 200
+  if [ ! -d "$a" ] || [ ! -d "$b" ]; then continue; fi
+  render "$a" 200 -dTextAlphaBits=4 -dGraphicsAlphaBits=4
+  render "$b" 200 -dTextAlphaBits=4 -dGraphicsAlphaBits=4
   cmp=$(awk -v mode=compare -v cell=8 -f "$awkpgm" "$a/page-200.pgm" "$b/page-200.pgm")
-  if echo "$cmp" | awk '{ exit !($1 <= 0.2 && $2 <= 0.01) }'; then pass
-  else fail "$base: the DVI and the PDF pictures differ (largest, mean share of ink: $cmp)"; fi
+  if echo "$cmp" | awk '{ exit !($1 <= 0.25 && $2 <= 0.005) }'; then pass
+  else fail "$base: the DVI and the PDF pictures differ (largest, mean ink of a square: $cmp)"; fi
 done
 
 echo "LaTeX checks: $passed passed, $failed failed"

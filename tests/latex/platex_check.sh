@@ -1,0 +1,86 @@
+#!/bin/sh
+# The platex check: Japanese labels in both sets of font commands (the
+# default set and -ASCII), set by platex through the DVI back end and
+# turned into PDF by dvipdfmx.  The labels must come out as Japanese text,
+# not as the boxes that other engines show.
+#
+# usage: platex_check.sh VXTCONV SRCDIR
+# exit status: 0 passed, 1 failed, 77 skipped (platex, dvipdfmx, gs or
+# the pTeX fonts are not installed: Debian's texlive-lang-japanese).
+
+conv=$1
+src=$2
+if [ -z "$conv" ] || [ -z "$src" ]; then
+  echo "usage: $0 VXTCONV SRCDIR" >&2
+  exit 2
+fi
+for p in platex dvipdfmx gs kpsewhich; do
+  if ! command -v $p >/dev/null 2>&1; then
+    echo "SKIPPED: $p is not installed, so the platex check cannot run (Debian: texlive-lang-japanese)"
+    exit 77
+  fi
+done
+if [ -z "$(kpsewhich min10.tfm)" ] || [ -z "$(kpsewhich goth10.tfm)" ]; then
+  echo "SKIPPED: the pTeX fonts min10 and goth10 are not installed (Debian: texlive-lang-japanese)"
+  exit 77
+fi
+
+src=$(cd "$src" && pwd) || exit 2
+case $conv in */*) conv=$(cd "$(dirname "$conv")" && pwd)/$(basename "$conv") ;; esac
+preview="$src/tools/vxtconv-preview"
+work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-platex.XXXXXX") || exit 1
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+
+# encoding_of FILE: the kanji encoding for platex: utf8 unless the file is
+# not UTF-8, then euc or sjis, whichever it is.
+encoding_of() {
+  if iconv -f UTF-8 -t UTF-8 "$1" >/dev/null 2>&1; then echo utf8
+  elif iconv -f EUC-JP -t UTF-8 "$1" >/dev/null 2>&1; then echo euc
+  else echo sjis
+  fi
+}
+
+# check NAME INPUT EXPECTED: compiles the converted picture INPUT, which
+# must show the Japanese text EXPECTED (a word of it).
+check() {
+  name=$1 input=$2 expected=$3
+  dir="$work/$name"
+  if ! "$preview" "$input" --dvi --engine platex --kanji "$(encoding_of "$input")" \
+       --no-render --keep "$dir" >"$dir.out" 2>&1; then
+    fail "$name does not compile: $(tail -n 3 "$dir.out" | tr '\n' ' ')"
+    return
+  fi
+  bad=$(grep -E '^! |Undefined control sequence|Missing character|LaTeX Font Warning|not loadable|shown as boxes' "$dir/preview.log" | head -n 3)
+  bad="$bad$(grep -i 'warning' "$dir/driver.out" | head -n 3)"
+  if [ -n "$bad" ]; then fail "$name: $bad"; else pass; fi
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile="$dir/text.txt" "$dir/preview.pdf" 2>/dev/null
+  if grep -F "$expected" "$dir/text.txt" >/dev/null; then pass
+  else fail "$name: the text $expected is not on the page: $(tr '\n' ' ' <"$dir/text.txt")"; fi
+}
+
+kanji="$src/examples/gallery/kanji.vxt"
+for set in none -ASCII -NOROTATE -ASCII,-NOROTATE,-SMALL; do
+  opts=$(echo "$set" | sed 's/^none$//; s/,/ /g')
+  name="kanji$(echo "$set" | sed 's/^none$//; s/,//g')"
+  # shellcheck disable=SC2086 # the options are separate words
+  if ! "$conv" "$kanji" "$work/$name.tex" $opts >"$work/$name.conv" 2>&1; then
+    fail "$name: vxtconv failed: $(tail -n 2 "$work/$name.conv" | tr '\n' ' ')"
+    continue
+  fi
+  check "$name" "$work/$name.tex" 日本語
+done
+check commands "$src/tests/latex/cases/commands.tex" xab
+if [ -f "$src/examples/demo.vxt" ]; then
+  if "$conv" "$src/examples/demo.vxt" "$work/demo.tex" >"$work/demo.conv" 2>&1; then
+    check demo "$work/demo.tex" Time
+  else
+    fail "demo: vxtconv failed"
+  fi
+fi
+
+echo "platex checks: $passed passed, $failed failed"
+if [ $failed -gt 0 ] || [ -n "$KEEP" ]; then echo "work files kept in $work"; else rm -rf "$work"; fi
+[ $failed -eq 0 ]

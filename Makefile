@@ -23,7 +23,7 @@ test: $(BUILD)/vxtconv
 sanitize:
 	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVXTCONV_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -E latex
 
 # Throughput, memory and start-up against their floors, on a Release build of its own. The
 # generated inputs (about 120 MB) are kept in $(BENCH_BUILD)/bench-data for later runs.

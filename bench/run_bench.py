@@ -35,9 +35,11 @@ MB = 1000 * 1000
 MIXED_SIZES = [("1 KB", 1000), ("1 MB", MB), ("10 MB", 10 * MB), ("100 MB", 100 * MB)]
 SEGMENTS = 200000
 STARTUP_RUNS = 200
-# Repeats of each timed conversion; the median is reported.
+# Repeats of each timed run; the best is reported, for the converter, fig2dev and the copy
+# floor alike: other work on the machine can only ever add time.
 REPEATS = {1000: 21, MB: 15, 10 * MB: 7, 100 * MB: 5}
-LINE_REPEATS = 15
+LINE_REPEATS = 21
+FIG2DEV_REPEATS = 7
 
 
 def generator_tag():
@@ -106,7 +108,7 @@ def timed_conversion(converter, src, out_dir, repeats):
     for _ in range(repeats):
         wall, out = convert(converter, src, out_dir)
         walls.append(wall)
-    return statistics.median(walls), out
+    return min(walls), out
 
 
 def copy_floor(src, output, out_dir, repeats):
@@ -126,7 +128,7 @@ def copy_floor(src, output, out_dir, repeats):
                 raise SystemExit("cat failed")
             total += wall
         walls.append(total)
-    return statistics.median(walls)
+    return min(walls)
 
 
 def count_records(path):
@@ -143,17 +145,16 @@ def fig2dev_rate(fig, out_dir):
         return None
     out = os.path.join(out_dir, "fig.tex")
     walls = []
-    for _ in range(5):
+    for _ in range(FIG2DEV_REPEATS):
         wall, _, rc = spawn([tool, "-L", "eepic", fig, out], stderr=os.devnull)
         if rc != 0:
             return None
         walls.append(wall)
-    return SEGMENTS / statistics.median(walls)
+    return SEGMENTS / min(walls)
 
 
 def startup(converter, one, out_dir):
-    true = shutil.which("true") or "/bin/true"
-    true = "/bin/true" if os.path.exists("/bin/true") else true
+    true = "/bin/true" if os.path.exists("/bin/true") else shutil.which("true")
     out = os.path.join(out_dir, "one.tex")
     base, conv = [], []
     # Interleaved, so that a slow spell of the machine hits both alike.
@@ -190,6 +191,9 @@ def main(argv):
     os.environ["TMPDIR"] = out_dir
     try:
         print("converter: %s" % converter)
+        print("times: best of %d to %d runs each (fig2dev %d, copy floor as many as the "
+              "converter); start-up: mean of %d runs" % (min(REPEATS.values()), LINE_REPEATS,
+                                                          FIG2DEV_REPEATS, STARTUP_RUNS))
         print("%-14s %10s %10s %9s %12s %9s %9s %7s" % ("input", "bytes", "records", "time s",
                                                         "records/s", "MB/s", "peak KB", "floor"))
         results = {}

@@ -47,6 +47,10 @@ namespace detail {
 inline constexpr char kDigitPairs[] =
     "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
     "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+/// Digits of the smallest number of each bit width (width 0 is the number 0), and 10^k.
+inline constexpr unsigned char kDigitsAtWidth[18] = {1, 1, 1, 1, 1, 2, 2, 2, 3, 3,
+                                                     3, 4, 4, 4, 4, 5, 5, 5};
+inline constexpr unsigned kPowersOf10[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 }  // namespace detail
 
 /// Writes the decimal text of n at `out` and returns its length. `out` must have room for
@@ -58,17 +62,24 @@ inline size_t write_int(char* out, int n) {
   char* p = out + sign;
   if constexpr (std::endian::native == std::endian::little) {
     if (magnitude < 100000) {
-      // Every 16-bit value: five digits with leading zeros in one word, shifted so that the
-      // zeros drop out, stored at once.
-      size_t len = 1 + (magnitude >= 10) + (magnitude >= 100) + (magnitude >= 1000) +
-                   (magnitude >= 10000);
-      auto pair = [](unsigned two_digits) {
+      // Every 16-bit value. The digit count from the bit width and one comparison; the five
+      // digits (with leading zeros) from a 32.32 fixed-point fraction of 10^5, one leading
+      // digit and then two at a time, into one word that is shifted so that the leading zeros
+      // drop out and stored at once.
+      int width = std::bit_width(magnitude);
+      size_t len = detail::kDigitsAtWidth[width] +
+                   (magnitude >= detail::kPowersOf10[detail::kDigitsAtWidth[width]]);
+      auto pair = [](uint64_t two_digits) {
         uint16_t text;
         std::memcpy(&text, detail::kDigitPairs + 2 * two_digits, 2);
         return static_cast<uint64_t>(text);
       };
-      unsigned rest = magnitude % 10000;
-      uint64_t word = ('0' + magnitude / 10000) | pair(rest / 100) << 8 | pair(rest % 100) << 24;
+      uint64_t fraction = magnitude * uint64_t{429497};  // 2^32 / 10^4, rounded up
+      uint64_t word = '0' + (fraction >> 32);
+      fraction = (fraction & 0xFFFFFFFF) * 100;
+      word |= pair(fraction >> 32) << 8;
+      fraction = (fraction & 0xFFFFFFFF) * 100;
+      word |= pair(fraction >> 32) << 24;
       word >>= 8 * (5 - len);
       std::memcpy(p, &word, 8);
       return sign + len;

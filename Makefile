@@ -1,8 +1,8 @@
-# Thin wrapper over CMake: `make demo`, `make test`, `make bench`.
+# Thin wrapper over CMake: `make demo`, `make test`; also sanitize, fuzz, bench and gallery.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all demo test sanitize bench gallery clean
+.PHONY: all demo test sanitize fuzz bench gallery clean
 
 all: $(BUILD)/vxtconv
 
@@ -54,7 +54,15 @@ gallery: $(BUILD)/vxtconv
 	done
 	@echo "wrote $(BUILD)/gallery/*.png"
 
+# The libFuzzer targets (clang), replaying the corpora once.
+FUZZ_BUILD ?= $(BUILD)-fuzz
+fuzz:
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVXTCONV_FUZZ=ON -DVXTCONV_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(FUZZ_BUILD) $(BENCH_BUILD)
 
 FORCE:

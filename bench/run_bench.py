@@ -38,8 +38,7 @@ STARTUP_RUNS = 200
 # Repeats of each timed run; the best is reported, for the converter, fig2dev and the copy
 # floor alike: other work on the machine can only ever add time.
 REPEATS = {1000: 21, MB: 15, 10 * MB: 7, 100 * MB: 5}
-LINE_REPEATS = 21
-FIG2DEV_REPEATS = 7
+LINE_REPEATS = 15
 
 
 def generator_tag():
@@ -139,18 +138,22 @@ def count_records(path):
     return lines - 2
 
 
-def fig2dev_rate(fig, out_dir):
+def lines_against_fig2dev(converter, lines, fig, out_dir):
+    """Best times of the converter on the L records and of fig2dev on the same segments.
+
+    The runs alternate, so that both programs meet the machine in the same state. The
+    fig2dev time is None when it is not installed (or fails).
+    """
     tool = shutil.which("fig2dev")
-    if tool is None:
-        return None
-    out = os.path.join(out_dir, "fig.tex")
-    walls = []
-    for _ in range(FIG2DEV_REPEATS):
-        wall, _, rc = spawn([tool, "-L", "eepic", fig, out], stderr=os.devnull)
-        if rc != 0:
-            return None
-        walls.append(wall)
-    return SEGMENTS / min(walls)
+    fig_out = os.path.join(out_dir, "fig.tex")
+    ours, theirs, failed = [], [], False
+    for _ in range(LINE_REPEATS):
+        ours.append(convert(converter, lines, out_dir)[0])
+        if tool is not None and not failed:
+            wall, _, rc = spawn([tool, "-L", "eepic", fig, fig_out], stderr=os.devnull)
+            failed = rc != 0
+            theirs.append(wall)
+    return min(ours), (None if tool is None or failed else min(theirs))
 
 
 def startup(converter, one, out_dir):
@@ -191,9 +194,9 @@ def main(argv):
     os.environ["TMPDIR"] = out_dir
     try:
         print("converter: %s" % converter)
-        print("times: best of %d to %d runs each (fig2dev %d, copy floor as many as the "
-              "converter); start-up: mean of %d runs" % (min(REPEATS.values()), LINE_REPEATS,
-                                                          FIG2DEV_REPEATS, STARTUP_RUNS))
+        print("times: best of %d to %d runs each (the copy floor as many as the converter; "
+              "fig2dev %d, alternating with the L runs); start-up: mean of %d runs"
+              % (min(REPEATS.values()), max(REPEATS.values()), LINE_REPEATS, STARTUP_RUNS))
         print("%-14s %10s %10s %9s %12s %9s %9s %7s" % ("input", "bytes", "records", "time s",
                                                         "records/s", "MB/s", "peak KB", "floor"))
         results = {}
@@ -202,7 +205,11 @@ def main(argv):
             records = count_records(path)
             repeats = REPEATS.get(size, LINE_REPEATS)
             convert(converter, path, out_dir)  # warms the page cache
-            wall, out = timed_conversion(converter, path, out_dir, repeats)
+            if size is None:
+                wall, fig2dev_wall = lines_against_fig2dev(converter, path, fig, out_dir)
+                out = os.path.join(out_dir, "out.tex")
+            else:
+                wall, out = timed_conversion(converter, path, out_dir, repeats)
             rss = peak_rss(converter, path, out_dir)
             floor = copy_floor(path, out, out_dir, repeats)
             results[label] = (wall, rss, records, floor)
@@ -211,7 +218,7 @@ def main(argv):
                 src_size / MB / wall, "n/a" if rss is None else rss, wall / floor))
 
         ours = results["L only"][2] / results["L only"][0]
-        theirs = fig2dev_rate(fig, out_dir)
+        theirs = None if fig2dev_wall is None else SEGMENTS / fig2dev_wall
         base, conv = startup(converter, one, out_dir)
         big_wall, big_rss, _, big_floor = results["100 MB"]
         small_rss = results["1 KB"][1]
@@ -219,7 +226,7 @@ def main(argv):
         print()
         print("targets")
         if theirs is None:
-            print("  L records/s        %.2f M/s; fig2dev not installed, no ratio" % (ours / 1e6))
+            print("  L records/s        %.2f M/s; fig2dev not installed (or failed), no ratio" % (ours / 1e6))
         else:
             ratio = ours / theirs
             print("  L records/s        %.2f M/s vs fig2dev %.2f M/s: %.1fx (target >= 10x) %s" % (

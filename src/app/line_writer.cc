@@ -6,18 +6,20 @@ LineWriter::LineWriter(ByteSink& sink)
     : sink_(sink), buffer_(new char[kBufferSize]), next_(buffer_.get()),
       end_(buffer_.get() + kBufferSize) {}
 
-// A piece that does not fit: what fits fills the buffer, and a piece longer than the whole
-// buffer goes to the sink directly.
+// A piece that does not fit. One as long as the buffer or longer goes to the sink directly,
+// behind what is buffered; a shorter one fills the buffer, which is handed on, and starts it
+// again.
 LineWriter& LineWriter::put_long(std::string_view piece) {
+  if (piece.size() >= kBufferSize) {
+    flush();
+    sink_.write(piece.data(), piece.size());
+    return *this;
+  }
   size_t part = room();
   std::memcpy(next_, piece.data(), part);
   next_ += part;
   piece.remove_prefix(part);
   flush();
-  if (piece.size() >= kBufferSize) {
-    sink_.write(piece.data(), piece.size());
-    return *this;
-  }
   std::memcpy(next_, piece.data(), piece.size());
   next_ += piece.size();
   return *this;

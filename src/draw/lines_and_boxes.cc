@@ -25,18 +25,25 @@ void put_shading_comment(ConverterState& state, std::string_view text) {
   if (state.fill_type == 3) state.work->line(text);
 }
 
+// Parameters 1 to 4 converted in place, as the two written points of L and B.
+struct Corners {
+  int16_t x1, y1, x2, y2;
+};
+
+Corners convert_corners(ConverterState& state) {
+  for (int i = 1; i <= 4; ++i) convert_param(state, i);
+  const auto& params = state.record.params;
+  return {written_x(state, params[1]), written_y(state, params[2]), written_x(state, params[3]),
+          written_y(state, params[4])};
+}
+
 }  // namespace
 
 void handle_line(ConverterState& state) {
   LineWriter& work = *state.work;
   work.line("% line");
   work.put(line_style_command(state.line_style)).put('(');
-  for (int i = 1; i <= 4; ++i) convert_param(state, i);
-  const auto& params = state.record.params;
-  int16_t x1 = written_x(state, params[1]);
-  int16_t y1 = written_y(state, params[2]);
-  int16_t x2 = written_x(state, params[3]);
-  int16_t y2 = written_y(state, params[4]);
+  auto [x1, y1, x2, y2] = convert_corners(state);
   work.put_int(x1).put(',').put_int(y1).put(")(").put_int(x2).put(',').put_int(y2).put(')');
   work.end_line();
   note_point(state, x1, y1);
@@ -70,11 +77,7 @@ void handle_box(ConverterState& state) {
   put_shading_comment(state, "% \\shadingwithoutoutline");
   const auto& params = state.record.params;
   put_fill_prefix(state, params[5]);
-  for (int i = 1; i <= 4; ++i) convert_param(state, i);
-  int16_t x1 = written_x(state, params[1]);
-  int16_t y1 = written_y(state, params[2]);
-  int16_t x2 = written_x(state, params[3]);
-  int16_t y2 = written_y(state, params[4]);
+  auto [x1, y1, x2, y2] = convert_corners(state);
   // Always "\path", whatever the line style; from corner 1 along y first, back to corner 1.
   work.put("\\path");
   put_point(work, x1, y1);

@@ -5,19 +5,15 @@
 #include <string>
 
 #include "app/failure.h"
+#include "test_support/expect_box.h"
 #include "test_support/fakes.h"
 
 namespace vxt {
 namespace {
 
-constexpr const char* kTenPointRoman = "F,6,0,0,10,0,0,0,";
+using test::expect_box;
 
-void expect_box(const BoundingBox& box, int xmin, int xmax, int ymin, int ymax) {
-  EXPECT_EQ(box.xmin, xmin);
-  EXPECT_EQ(box.xmax, xmax);
-  EXPECT_EQ(box.ymin, ymin);
-  EXPECT_EQ(box.ymax, ymax);
-}
+constexpr const char* kTenPointRoman = "F,6,0,0,10,0,0,0,";
 
 TEST(TextHorizontal, SetsAbAtTwelvePoints) {
   test::StateFixture fixture;

@@ -4,19 +4,15 @@
 
 #include <string>
 
+#include "test_support/expect_box.h"
 #include "test_support/fakes.h"
 
 namespace vxt {
 namespace {
 
-constexpr const char* kTenPointVertical = "F,6,0,0,10,0,0,1,";
+using test::expect_box;
 
-void expect_box(const BoundingBox& box, int xmin, int xmax, int ymin, int ymax) {
-  EXPECT_EQ(box.xmin, xmin);
-  EXPECT_EQ(box.xmax, xmax);
-  EXPECT_EQ(box.ymin, ymin);
-  EXPECT_EQ(box.ymax, ymax);
-}
+constexpr const char* kTenPointVertical = "F,6,0,0,10,0,0,1,";
 
 void set_box(ConverterState& state, int16_t xmin, int16_t xmax, int16_t ymin, int16_t ymax) {
   state.box = BoundingBox{xmin, xmax, ymin, ymax};

@@ -62,6 +62,22 @@ TEST(RunConversion, StarsFollowTheTally) {
   EXPECT_EQ(result.shown, kBanner + std::string(50, '*') + "\n");
 }
 
+TEST(RunConversion, PassTwoReadsTheWorkFileByTheLineRules) {
+  // The comment's text ends in LF, so its work line "%X,0,ab" LF CR LF reads back as one line
+  // up to the end of the file, and gets a CR LF of its own.
+  RunResult lf_tail = run(kHead + "X,0,ab\n,");
+  EXPECT_EQ(lf_tail.status, 0);
+  const std::string& out = lf_tail.fs.files["out.tex"];
+  EXPECT_EQ(out.substr(out.find("%\r\n") + 3), "%X,0,ab\n\r\n\r\n%\r\n\\end{picture}\r\n");
+  EXPECT_EQ(lf_tail.shown, kBanner + "*\n");
+
+  std::string long_text(300 * 1024, 'a');
+  RunResult long_line = run(kHead + "Q,0," + long_text + ",\r\nQ,0,b,\r\n");
+  const std::string& long_out = long_line.fs.files["out.tex"];
+  EXPECT_EQ(long_out.substr(long_out.find("%\r\n") + 3),
+            "%Q,0," + long_text + "\r\n%Q,0,b\r\n%\r\n\\end{picture}\r\n");
+}
+
 TEST(RunConversion, RejectsAFileWithoutTheHeader) {
   for (std::string first : {" Vextal VXT file ", "Vextal VXT file", " vextal VXT file",
                             " Vextal VXT file\n"}) {

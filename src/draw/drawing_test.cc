@@ -139,7 +139,7 @@ const std::vector<RecordCase> kStateCases = {
 // Lines, polylines and boxes: L, D, B.
 
 const std::vector<RecordCase> kFigureCases = {
-    {"L_spec_example",
+    {"L_worked_example",
      {"L,4,100,200,300,400,"},
      {"% line", "\\path(100,-200)(300,-400)"},
      2,
@@ -238,7 +238,7 @@ const std::vector<RecordCase> kFigureCases = {
      4,
      std::nullopt,
      2.0f},
-    {"B_spec_example",
+    {"B_worked_example",
      {"B,5,0,0,200,100,0,"},
      {"% box", "\\path(0,0)(0,-100)(200,-100)(200,0)(0,0)"},
      2,

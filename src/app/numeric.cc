@@ -8,12 +8,12 @@
 #include <limits>
 
 #include "app/failure.h"
+#include "app/text_rules.h"
 
 namespace vxt {
 namespace {
 
 bool is_skipped(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 int hex_value(char c) {
   if (is_digit(c)) return c - '0';

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/numeric.h"
+#include "app/text_rules.h"
 
 namespace vxt {
 namespace {
@@ -21,25 +22,10 @@ constexpr std::array<OptionWord, 6> kOptionWords{{
     {"-NOBLCKNARRW", &Options::noblcknarrw},
 }};
 
-std::string upper_case(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
-}
-
-std::string trim_blanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 std::string trim_trailing_blanks(const std::string& text) {
   size_t last = text.find_last_not_of(' ');
   return last == std::string::npos ? "" : text.substr(0, last + 1);
 }
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
@@ -51,7 +37,7 @@ std::string command_tail(const std::vector<std::string>& args) {
   }
   size_t cut = tail.find_first_of(std::string_view("\r\0", 2));
   if (cut != std::string::npos) tail.resize(cut);
-  return trim_blanks(tail);
+  return std::string(trim_blanks(tail));
 }
 
 TailParts split_tail(const std::string& tail) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/numeric.h"
+#include "app/text_rules.h"
 #include "cli/line_editor.h"
 
 namespace vxt {
@@ -22,20 +23,6 @@ constexpr std::array<OptionQuestion, 5> kOptionQuestions{{
     {"Now '-norotate' option is ", &Options::norotate},
     {"Now '-noblcknarrw' option is ", &Options::noblcknarrw},
 }};
-
-char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string upper_case(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) c = to_upper(c);
-  return upper;
-}
-
-std::string_view without_surrounding_blanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Ends the dialogue on every way out of it, a failure included, so that the terminal gets its
 // keyboard and cursor back.
@@ -82,7 +69,7 @@ int16_t ask_toggle(int16_t flag, Console& console) {
   std::string answer;
   do {
     console.write("Need change (Y/[N]) ? ");
-    answer = upper_case(without_surrounding_blanks(console.read_line_with_echo()));
+    answer = upper_case(trim_blanks(console.read_line_with_echo()));
   } while (!answer.empty() && answer != "Y" && answer != "N");
   if (answer == "Y") {
     flag = static_cast<int16_t>(1 - flag);

@@ -1,5 +1,7 @@
 #include "platform/terminal_keys.h"
 
+#include "app/text_rules.h"
+
 namespace vxt {
 namespace {
 
@@ -7,8 +9,6 @@ constexpr unsigned char kEscape = 27;
 const std::string kLeftArrow("\0K", 2);
 const std::string kRightArrow("\0M", 2);
 const std::string kDelete("\0S", 2);
-
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // CSI: parameter bytes 0x30-0x3F, intermediate bytes 0x20-0x2F, one final byte 0x40-0x7E.
 std::string decode_csi(const NextByte& next) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/text_rules.h"
 #include "text/fonts.h"
 #include "text/horizontal_strings.h"
 #include "text/metrics.h"
@@ -55,8 +56,7 @@ void shrink_font(ConverterState& state, int16_t top) {
 }
 
 bool is_break_blocker(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return std::string_view("\\-AEIOU").find(c) != std::string_view::npos;
+  return std::string_view("\\-AEIOU").find(to_upper(c)) != std::string_view::npos;
 }
 
 // The break of an S string: after how many bytes the head ends (0: no split). May insert a

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vxt {
+
+/// A decimal digit 0 to 9.
+constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+/// a to z turned into A to Z; every other byte, those above 127 too, stays.
+constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+/// `text` with a to z turned into A to Z.
+inline std::string upper_case(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = to_upper(c);
+  return upper;
+}
+
+/// `text` without blanks (code 32 only) at either end.
+constexpr std::string_view trim_blanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace vxt

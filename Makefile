@@ -1,35 +1,48 @@
 # Thin wrapper over CMake: `make demo`, `make test`; also sanitize, fuzz, bench and gallery.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Extra configure flags for every build, e.g. CMAKE_FLAGS=-DVXTCONV_WERROR=ON (CI).
+CMAKE_FLAGS ?=
+CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+GTEST_HINT = echo "make test needs GoogleTest (Debian: apt-get install libgtest-dev)" >&2; exit 1
 
-.PHONY: all demo test sanitize fuzz bench gallery clean
+.PHONY: all converter demo test sanitize fuzz bench gallery clean
 
-all: $(BUILD)/vxtconv
-
-$(BUILD)/Makefile:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-
-$(BUILD)/vxtconv: $(BUILD)/Makefile FORCE
+all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-demo: $(BUILD)/vxtconv
-	cd examples && ../$(BUILD)/vxtconv demo demo
+# A build directory counts as configured once CMake has written its cache, whatever the generator.
+$(BUILD)/CMakeCache.txt:
+	$(CONFIGURE) -B $(BUILD)
+
+# The converter alone: a compiler and CMake are enough. A build directory that cannot be
+# configured as it stands (the tests asked for but GoogleTest missing) is configured without them.
+converter:
+	@{ test -f $(BUILD)/CMakeCache.txt && cmake $(BUILD) >/dev/null 2>&1; } || \
+	  $(CONFIGURE) -B $(BUILD) -DVXTCONV_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target vxtconv
+
+demo: converter
+	cd examples && $(abspath $(BUILD))/vxtconv demo demo
 	@echo "wrote examples/demo.tex"
 
-test: $(BUILD)/vxtconv
+test:
+	$(CONFIGURE) -B $(BUILD) -DVXTCONV_TESTS=ON || { $(GTEST_HINT); }
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVXTCONV_SANITIZE=ON
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVXTCONV_SANITIZE=ON \
+	  -DVXTCONV_TESTS=ON $(CMAKE_FLAGS) || { $(GTEST_HINT); }
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -E latex
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -E 'latex|tools_'
 
 # Throughput, memory and start-up against their floors, on a Release build of its own. The
 # generated inputs (about 120 MB) are kept in $(BENCH_BUILD)/bench-data for later runs.
 BENCH_BUILD ?= build-bench
 bench:
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVXTCONV_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vxtconv
 	python3 bench/run_bench.py $(BENCH_BUILD)/vxtconv $(BENCH_BUILD)/bench-data
 
@@ -37,7 +50,7 @@ bench:
 # pdflatex, and rendered as PNGs in $(BUILD)/gallery (NAME-dvi.png, NAME-pdf.png) for a person
 # to look at; the grey line is the frame that the picture declares. Needs latex, pdflatex and gs.
 GALLERY_VARIANTS = vertical:-NOROTATE vertical:-NOROTATE,-SMALL arrows:-NOBLCKNARRW fonts:-WIDE kanji:-ASCII
-gallery: $(BUILD)/vxtconv
+gallery: converter
 	@mkdir -p $(BUILD)/gallery
 	@set -e; for f in examples/demo.vxt examples/gallery/*.vxt; do \
 	  n=$$(basename $$f .vxt); \
@@ -58,11 +71,9 @@ gallery: $(BUILD)/vxtconv
 FUZZ_BUILD ?= $(BUILD)-fuzz
 fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DVXTCONV_FUZZ=ON -DVXTCONV_TESTS=OFF
+	  -DVXTCONV_FUZZ=ON -DVXTCONV_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(FUZZ_BUILD) $(BENCH_BUILD)
-
-FORCE:

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
-#include "app/run_conversion.h"
+#include "base/failure.h"
+#include "run/run_conversion.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/set_up_run.h"
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxt::FailureKind ended = vxt::FailureKind::general;
   bool set_up = false;
   try {
-    vxt::set_up_run(state, args, {"V", "F"}, console, fs);
+    vxt::set_up_run(state, args, {"V", "F"}, console, console, fs);
     set_up = true;
   } catch (const vxt::Failure& failure) {
     ended = failure.kind();
@@ -117,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The whole run with the same arguments agrees with the set-up alone.
   vxt::test::FakeFileSystem run_fs = small_disk();
   vxt::test::ScriptedConsole run_console;
-  int status = vxt::run_conversion(args, run_console, run_fs);
+  int status = vxt::run_conversion(args, run_console, run_console, run_fs);
   FUZZ_CHECK(!run_fs.work_file_open);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
     FUZZ_CHECK(status == 0);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_conversion.h"
+#include "run/run_conversion.h"
 #include "fuzz_check.h"
 #include "test_support/fakes.h"
 
@@ -42,7 +42,7 @@ Run convert(uint8_t choice, const std::string& file) {
   vxt::test::FakeFileSystem fs;
   fs.files["fig.vxt"] = file;
 
-  int status = vxt::run_conversion(command_line(choice), console, fs);
+  int status = vxt::run_conversion(command_line(choice), console, console, fs);
 
   FUZZ_CHECK(status == 0 || status == 1 || status == 2);
   FUZZ_CHECK(!fs.work_file_open);

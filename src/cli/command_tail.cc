@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/numeric.h"
-#include "app/text_rules.h"
+#include "base/numeric.h"
+#include "base/text_rules.h"
 
 namespace vxt {
 namespace {

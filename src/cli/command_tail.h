@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/converter_state.h"
+#include "base/converter_state.h"
 
 namespace vxt {
 

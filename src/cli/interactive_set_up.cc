@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/numeric.h"
-#include "app/text_rules.h"
+#include "base/numeric.h"
+#include "base/text_rules.h"
 #include "cli/line_editor.h"
 
 namespace vxt {
@@ -28,48 +28,48 @@ constexpr std::array<OptionQuestion, 5> kOptionQuestions{{
 // keyboard and cursor back.
 class DialogueScope {
  public:
-  explicit DialogueScope(Console& console) : console_(console) { console_.begin_dialogue(); }
-  ~DialogueScope() { console_.end_dialogue(); }
+  explicit DialogueScope(Terminal& terminal) : terminal_(terminal) { terminal_.begin_dialogue(); }
+  ~DialogueScope() { terminal_.end_dialogue(); }
   DialogueScope(const DialogueScope&) = delete;
   DialogueScope& operator=(const DialogueScope&) = delete;
 
  private:
-  Console& console_;
+  Terminal& terminal_;
 };
 
-void ask_output_name(std::string& output_name, Console& console) {
+void ask_output_name(std::string& output_name, Console& console, Terminal& terminal) {
   if (is_printer_name(output_name)) output_name.clear();
   console.write("Enter output file name [.tex] => ");
-  edit_line(output_name, console);
+  edit_line(output_name, console, terminal);
   console.line_end();
 }
 
-void ask_scale(float& scale, Console& console) {
+void ask_scale(float& scale, Console& console, Terminal& terminal) {
   console.write("Enter scale factor in % = > ");
   std::string percentage = scale_percentage_text(scale);
-  edit_line(percentage, console);
+  edit_line(percentage, console, terminal);
   console.line_end();
   scale = scale_from_percentage(percentage);
 }
 
 }  // namespace
 
-void interactive_set_up(ConverterState& state, Console& console) {
-  DialogueScope dialogue(console);
-  ask_output_name(state.output_name, console);
-  ask_scale(state.options.scale, console);
+void interactive_set_up(ConverterState& state, Console& console, Terminal& terminal) {
+  DialogueScope dialogue(terminal);
+  ask_output_name(state.output_name, console, terminal);
+  ask_scale(state.options.scale, console, terminal);
   for (const OptionQuestion& question : kOptionQuestions) {
     int16_t& value = state.options.*question.field;
     console.write(option_state_text(question.introducing_text, value));
-    value = ask_toggle(value, console);
+    value = ask_toggle(value, console, terminal);
   }
 }
 
-int16_t ask_toggle(int16_t flag, Console& console) {
+int16_t ask_toggle(int16_t flag, Console& console, Terminal& terminal) {
   std::string answer;
   do {
     console.write("Need change (Y/[N]) ? ");
-    answer = upper_case(trim_blanks(console.read_line_with_echo()));
+    answer = upper_case(trim_blanks(read_line_with_echo(console, terminal)));
   } while (!answer.empty() && answer != "Y" && answer != "N");
   if (answer == "Y") {
     flag = static_cast<int16_t>(1 - flag);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "test_support/fakes.h"
 
 namespace vxt {
@@ -17,9 +17,9 @@ TEST(InteractiveSetUp, EditsNameAndScaleThenAsksTheFiveOptionsInOrder) {
   state.output_name = "out";
   state.options.noblcknarrw = 1;
   console.keys = {"x", kEnter, kBackspace, kBackspace, kBackspace, "2", "5", kEnter};
-  console.answer_lines = {"x", "y", "", "n", "Y", "y"};
+  console.type_lines({"x", "y", "", "n", "Y", "y"});
 
-  interactive_set_up(state, console);
+  interactive_set_up(state, console, console);
 
   EXPECT_EQ(console.display_row(1), "Enter output file name [.tex] => outx");
   EXPECT_EQ(console.display_row(2), "Enter scale factor in % = > 25");
@@ -50,7 +50,7 @@ TEST(InteractiveSetUp, ThePrinterNameIsNotOfferedInAnyCase) {
     test::ScriptedConsole console;
     ConverterState state;
     state.output_name = given;
-    interactive_set_up(state, console);
+    interactive_set_up(state, console, console);
     EXPECT_EQ(state.output_name, kept) << given;
     std::string row = std::string("Enter output file name [.tex] => ") + kept;
     EXPECT_EQ(console.display_row(1), row.substr(0, row.find_last_not_of(' ') + 1)) << given;
@@ -72,7 +72,7 @@ TEST(InteractiveSetUp, TheScaleFieldShowsTheWholePercentageThatEnterKeeps) {
     test::ScriptedConsole console;
     ConverterState state;
     state.options.scale = scale;
-    interactive_set_up(state, console);
+    interactive_set_up(state, console, console);
     EXPECT_EQ(console.display_row(2), std::string("Enter scale factor in % = > ") + shown);
     EXPECT_EQ(state.options.scale, after_enter) << shown;
   }
@@ -90,13 +90,13 @@ TEST(InteractiveSetUp, AFailureStillEndsTheDialogue) {
   test::ScriptedConsole console;
   ConverterState state;
   console.keys = {kEnter, kBackspace, kBackspace, kBackspace, "9", "e", "9", "9", kEnter};
-  EXPECT_THROW(interactive_set_up(state, console), Failure);
+  EXPECT_THROW(interactive_set_up(state, console, console), Failure);
   EXPECT_FALSE(console.dialogue_open);
 }
 
 TEST(AskToggle, FlipsOnYKeepsOnNOrNothingAndAsksAgainOtherwise) {
   struct Case {
-    std::deque<std::string> answers;
+    std::vector<std::string> answers;
     int16_t flag;
     int16_t want;
     const char* want_shown;
@@ -113,8 +113,8 @@ TEST(AskToggle, FlipsOnYKeepsOnNOrNothingAndAsksAgainOtherwise) {
   };
   for (const Case& c : cases) {
     test::ScriptedConsole console;
-    console.answer_lines = c.answers;
-    EXPECT_EQ(ask_toggle(c.flag, console), c.want) << c.want_shown;
+    console.type_lines(c.answers);
+    EXPECT_EQ(ask_toggle(c.flag, console, console), c.want) << c.want_shown;
     EXPECT_EQ(console.shown, c.want_shown);
   }
 }

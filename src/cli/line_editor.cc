@@ -8,10 +8,6 @@ constexpr char kEnter = 13;
 constexpr char kLeftArrow = 75;
 constexpr char kRightArrow = 77;
 constexpr char kDelete = 83;
-// The cursor's shape while editing and after: scan lines 14 to 15, then 0 to 15.
-constexpr int kEditingFirstLine = 14;
-constexpr int kHiddenFirstLine = 0;
-constexpr int kLastLine = 15;
 
 void apply_extended_key(LineEdit& edit, char scan_code) {
   if (scan_code == kLeftArrow) {
@@ -41,18 +37,18 @@ void remove_trailing_blanks(std::string& text) {
 
 // The previous pass may have shown up to one character more than the text now holds; the
 // four extra blanks cover it.
-void redraw(Console& console, CursorPosition start, const LineEdit& edit) {
-  console.move_cursor(start);
+void redraw(Console& console, Terminal& terminal, CursorPosition start, const LineEdit& edit) {
+  terminal.move_cursor(start);
   console.write(std::string(edit.text.size() + 4, ' '));
-  console.move_cursor(start);
+  terminal.move_cursor(start);
   console.write(edit.text);
-  console.move_cursor(cursor_place(start, edit.k));
+  terminal.move_cursor(cursor_place(start, edit.k));
 }
 
-std::string next_key(Console& console) {
+std::string next_key(Terminal& terminal) {
   std::string key;
   do {
-    key = console.read_key();
+    key = terminal.read_key();
   } while (key.empty());
   return key;
 }
@@ -75,20 +71,37 @@ CursorPosition cursor_place(CursorPosition start, size_t k) {
   return place;
 }
 
-void edit_line(std::string& text, Console& console) {
+void edit_line(std::string& text, Console& console, Terminal& terminal) {
   remove_trailing_blanks(text);
   LineEdit edit{text, text.size() + 1};
-  CursorPosition start = console.cursor_position();
-  console.move_cursor(start);
-  console.set_cursor(true, kEditingFirstLine, kLastLine);
+  CursorPosition start = terminal.cursor_position();
+  terminal.move_cursor(start);
+  terminal.set_cursor(true);
   for (;;) {
-    redraw(console, start, edit);
-    std::string key = next_key(console);
+    redraw(console, terminal, start, edit);
+    std::string key = next_key(terminal);
     apply_key(edit, key);
     if (is_enter(key)) break;
   }
-  console.set_cursor(false, kHiddenFirstLine, kLastLine);
+  terminal.set_cursor(false);
   text = edit.text;
+}
+
+std::string read_line_with_echo(Console& console, Terminal& terminal) {
+  std::string line;
+  for (;;) {
+    std::string key = next_key(terminal);
+    if (is_enter(key)) return line;
+    if (key.size() != 1) continue;
+    if (key[0] == kBackspace) {
+      if (line.empty()) continue;
+      line.pop_back();
+      console.write("\b \b");
+    } else if (static_cast<unsigned char>(key[0]) >= 32) {
+      line += key;
+      console.write(key);
+    }
+  }
 }
 
 }  // namespace vxt

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/terminal.h"
 
 namespace vxt {
 
@@ -30,6 +31,10 @@ CursorPosition cursor_place(CursorPosition start, size_t k);
 
 /// Lets the user edit `text` in place from the current cursor position until Enter is pressed.
 /// Writes no line end.
-void edit_line(std::string& text, Console& console);
+void edit_line(std::string& text, Console& console, Terminal& terminal);
+
+/// Reads keys up to Enter, echoing the printable ones and taking Backspace back; Enter does not
+/// move the cursor.
+std::string read_line_with_echo(Console& console, Terminal& terminal);
 
 }  // namespace vxt

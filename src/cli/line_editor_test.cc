@@ -77,14 +77,12 @@ TEST(EditLine, ExtendsThePrefilledTextAfterTheCursorPosition) {
   console.write("Name => ");
   console.keys = {"x", "", kEnter};
   std::string text = "out  ";
-  edit_line(text, console);
+  edit_line(text, console, console);
   EXPECT_EQ(text, "outx");
   EXPECT_EQ(console.display_row(1), "Name => outx");
   EXPECT_EQ(console.cursor.row, 1);
   EXPECT_EQ(console.cursor.column, 13);
   EXPECT_FALSE(console.cursor_visible);
-  EXPECT_EQ(console.cursor_first_line, 0);
-  EXPECT_EQ(console.cursor_last_line, 15);
   EXPECT_EQ(console.shown.find('\n'), std::string::npos);
 }
 
@@ -93,7 +91,7 @@ TEST(EditLine, WipesWhatTheLastPassShowed) {
   console.cursor = {3, 10};
   console.keys = {kLeft, kLeft, kDelete, kBackspace, kEnter};
   std::string text = "abcd";
-  edit_line(text, console);
+  edit_line(text, console, console);
   EXPECT_EQ(text, "ad");
   EXPECT_EQ(console.display_row(3), std::string(9, ' ') + "ad");
   EXPECT_EQ(console.cursor.column, 11);
@@ -104,7 +102,7 @@ TEST(EditLine, TextPastColumn80GoesOnInTheNextRow) {
   console.cursor = {2, 75};
   console.keys = {"a", "b", "c", "d", "e", "f", "g", "h", kEnter};
   std::string text;
-  edit_line(text, console);
+  edit_line(text, console, console);
   EXPECT_EQ(text, "abcdefgh");
   EXPECT_EQ(console.display_row(2), std::string(74, ' ') + "abcdef");
   EXPECT_EQ(console.display_row(3), "gh");

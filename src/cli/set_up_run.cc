@@ -1,16 +1,13 @@
 #include "cli/set_up_run.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/interactive_set_up.h"
 #include "cli/usage.h"
-#include "text/text_tables.h"
 
 namespace vxt {
 namespace {
-
-constexpr const char* kConsoleName = "SCRN:";
 
 void find_input(ConverterState& state, const VersionTexts& versions, Console& console,
                 FileSystem& fs) {
@@ -21,29 +18,19 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
   throw Failure(FailureKind::usage, "");
 }
 
-void set_start_values(ConverterState& state) {
-  state.box = BoundingBox{};
-  state.origin_x = state.origin_y = 0;
-  state.pen_x = state.pen_y = 0;
-  state.vertical_font = false;
-  state.fill_type = 1;
-  state.shade_level = 1;
-  init_text_tables(state);
-}
-
 }  // namespace
 
 void set_up_run(ConverterState& state, const std::vector<std::string>& args,
-                const VersionTexts& versions, Console& console, FileSystem& fs) {
+                const VersionTexts& versions, Console& console, Terminal& terminal,
+                FileSystem& fs) {
   TailParts parts = split_tail(command_tail(args));
   parse_options(parts.option_text, state.options);
   split_names(parts.names, state.input_name, state.output_name);
   find_input(state, versions, console, fs);
-  if (state.options.interactive) interactive_set_up(state, console);
+  if (state.options.interactive) interactive_set_up(state, console, terminal);
   complete_file_name(state.output_name, FileKind::output);
   if (state.output_name.empty()) state.output_name = kConsoleName;
   else fs.check_output_name(state.output_name);
-  set_start_values(state);
 }
 
 }  // namespace vxt

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "app/converter_state.h"
+#include "base/converter_state.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/terminal.h"
 
 namespace vxt {
 
@@ -16,8 +17,9 @@ struct VersionTexts {
 };
 
 /// Reads the command line into the options and the two names, probes the input (the usage
-/// screen ends the run when it is missing), runs the dialogue, and sets the start values.
+/// screen ends the run when it is missing) and runs the dialogue.
 void set_up_run(ConverterState& state, const std::vector<std::string>& args,
-                const VersionTexts& versions, Console& console, FileSystem& fs);
+                const VersionTexts& versions, Console& console, Terminal& terminal,
+                FileSystem& fs);
 
 }  // namespace vxt

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/usage.h"
@@ -25,7 +25,7 @@ SetUpResult set_up(const std::vector<std::string>& args, test::FakeFileSystem& f
   SetUpResult result;
   test::ScriptedConsole console;
   try {
-    set_up_run(result.state, args, {"V", "F"}, console, fs);
+    set_up_run(result.state, args, {"V", "F"}, console, console, fs);
   } catch (const Failure& failure) {
     result.failure = failure.text();
     result.kind = failure.kind();
@@ -37,7 +37,7 @@ SetUpResult set_up(const std::vector<std::string>& args, test::FakeFileSystem& f
 
 test::FakeFileSystem with_files(std::initializer_list<const char*> names) {
   test::FakeFileSystem fs;
-  for (const char* name : names) fs.files[name] = "x";
+  for (const char* name : names) fs.files.emplace(name, "x");
   return fs;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/converter_state.h"
+#include "base/converter_state.h"
 
 namespace vxt {
 

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "draw/record_cases.h"
-#include "reader/read_record.h"
-#include "test_support/fakes.h"
+#include "dispatch/read_record.h"
+#include "test_support/state_fixture.h"
 
 namespace vxt::test {
 namespace {

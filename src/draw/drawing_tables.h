@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/line_writer.h"
+#include "base/line_writer.h"
 
 namespace vxt {
 

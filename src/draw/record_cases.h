@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "test_support/fakes.h"
+#include "test_support/state_fixture.h"
 
 namespace vxt::test {
 

@@ -1,9 +1,6 @@
 #include "platform/console_posix.h"
 
-#include <termios.h>
 #include <unistd.h>
-
-#include <cerrno>
 
 #include "platform/file_system_posix.h"
 
@@ -11,28 +8,6 @@ namespace vxt {
 namespace {
 
 constexpr size_t kPendingLimit = 1 << 14;
-
-// Keeps the terminal in raw mode without echo while it lives.
-class RawInput {
- public:
-  RawInput() : active_(::tcgetattr(STDIN_FILENO, &saved_) == 0) {
-    if (!active_) return;
-    termios raw = saved_;
-    raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-  }
-  ~RawInput() {
-    if (active_) ::tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-  }
-  RawInput(const RawInput&) = delete;
-  RawInput& operator=(const RawInput&) = delete;
-
- private:
-  termios saved_{};
-  bool active_;
-};
 
 }  // namespace
 
@@ -74,19 +49,6 @@ void PosixConsole::StdoutSink::write(const char* data, size_t size) {
 ByteSink& PosixConsole::screen_output() {
   flush();
   return stdout_sink_;
-}
-
-bool PosixConsole::input_and_output_are_terminals() {
-  return ::isatty(STDIN_FILENO) == 1 && ::isatty(STDOUT_FILENO) == 1;
-}
-
-void PosixConsole::wait_for_key() {
-  flush();
-  RawInput raw;
-  ::tcflush(STDIN_FILENO, TCIFLUSH);
-  char key;
-  while (::read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
-  }
 }
 
 }  // namespace vxt

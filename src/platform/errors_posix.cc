@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace vxt {
 namespace {

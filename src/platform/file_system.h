@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 
 namespace vxt {
 

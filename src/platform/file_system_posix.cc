@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "platform/errors_posix.h"
 
 namespace vxt {

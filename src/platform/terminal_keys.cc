@@ -1,6 +1,6 @@
 #include "platform/terminal_keys.h"
 
-#include "app/text_rules.h"
+#include "base/text_rules.h"
 
 namespace vxt {
 namespace {

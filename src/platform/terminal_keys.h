@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/terminal.h"
 
 namespace vxt {
 

@@ -115,22 +115,47 @@ int milliseconds_until(std::chrono::steady_clock::time_point deadline) {
 
 }  // namespace
 
-PosixTerminal::PosixTerminal(Show show)
-    : show_(std::move(show)),
+PosixTerminal::PosixTerminal(PosixConsole& console)
+    : console_(console),
       input_is_terminal_(::isatty(STDIN_FILENO) == 1),
       output_is_terminal_(::isatty(STDERR_FILENO) == 1) {}
 
 // The console that shows our text may be going away too, so the cursor is shown directly.
 PosixTerminal::~PosixTerminal() {
   if (!in_dialogue_) return;
+  in_dialogue_ = false;
   leave_raw_mode();
   if (output_is_terminal_) show_cursor_directly();
+}
+
+bool PosixTerminal::input_and_output_are_terminals() {
+  return input_is_terminal_ && ::isatty(STDOUT_FILENO) == 1;
+}
+
+void PosixTerminal::wait_for_key() {
+  console_.flush();
+  if (!in_dialogue_) enter_raw_mode();
+  ::tcflush(STDIN_FILENO, TCIFLUSH);
+  pending_.clear();
+  read_byte(-1);
+  if (!in_dialogue_) leave_raw_mode();
 }
 
 void PosixTerminal::begin_dialogue() {
   if (in_dialogue_) return;
   in_dialogue_ = true;
   raw_mode.show_cursor = output_is_terminal_;
+  enter_raw_mode();
+}
+
+void PosixTerminal::end_dialogue() {
+  if (!in_dialogue_) return;
+  in_dialogue_ = false;
+  leave_raw_mode();
+  if (output_is_terminal_) console_.write(kShowCursor);
+}
+
+void PosixTerminal::enter_raw_mode() {
   if (!input_is_terminal_ || ::tcgetattr(STDIN_FILENO, &raw_mode.saved) != 0) return;
   raw_mode.raw = raw_from(raw_mode.saved);
   catch_signals();
@@ -138,14 +163,7 @@ void PosixTerminal::begin_dialogue() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.raw);
 }
 
-void PosixTerminal::end_dialogue() {
-  if (!in_dialogue_) return;
-  leave_raw_mode();
-  if (output_is_terminal_) show_(kShowCursor);
-}
-
 void PosixTerminal::leave_raw_mode() {
-  in_dialogue_ = false;
   if (!raw_mode.active) return;
   raw_mode.active = 0;
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.saved);
@@ -155,7 +173,7 @@ void PosixTerminal::leave_raw_mode() {
 CursorPosition PosixTerminal::cursor_position() {
   position_reported_ = false;
   if (!input_is_terminal_ || !output_is_terminal_) return CursorPosition{};
-  show_(kCursorQuery);
+  console_.write(kCursorQuery);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kReportTimeoutMs);
   std::string arrived;
   for (;;) {
@@ -176,46 +194,22 @@ CursorPosition PosixTerminal::cursor_position() {
 void PosixTerminal::move_cursor(CursorPosition position) {
   if (!output_is_terminal_) return;
   if (position_reported_) {
-    show_("\x1b[" + std::to_string(position.row) + ";" + std::to_string(position.column) + "H");
+    console_.write("\x1b[" + std::to_string(position.row) + ";" + std::to_string(position.column) + "H");
     return;
   }
   std::string move = "\r";
   if (position.column > 1) move += "\x1b[" + std::to_string(position.column - 1) + "C";
-  show_(move);
+  console_.write(move);
 }
 
 void PosixTerminal::set_cursor(bool visible) {
-  if (output_is_terminal_) show_(visible ? kShowCursor : kHideCursor);
+  if (output_is_terminal_) console_.write(visible ? kShowCursor : kHideCursor);
 }
 
 std::string PosixTerminal::read_key() {
   std::optional<unsigned char> first = next_byte(kIdleWaitMs);
   if (!first) return input_ended_ ? "\r" : "";
   return decode_key(*first, [this](int timeout_ms) { return next_byte(timeout_ms); });
-}
-
-std::string PosixTerminal::read_line_with_echo() {
-  std::string line;
-  for (;;) {
-    std::string key = wait_for_key();
-    if (key == "\r") return line;
-    if (key == "\b") {
-      if (line.empty()) continue;
-      line.pop_back();
-      show_("\b \b");
-    } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32) {
-      line += key;
-      show_(key);
-    }
-  }
-}
-
-std::string PosixTerminal::wait_for_key() {
-  std::string key;
-  do {
-    key = read_key();
-  } while (key.empty());
-  return key;
 }
 
 std::optional<unsigned char> PosixTerminal::next_byte(int timeout_ms) {

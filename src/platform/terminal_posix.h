@@ -1,53 +1,50 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
-#include "platform/console.h"
+#include "platform/console_posix.h"
+#include "platform/terminal.h"
 
 namespace vxt {
 
 /// The dialogue's side of a POSIX terminal: keys from standard input in raw mode, cursor
 /// control sequences shown on standard error.
-class PosixTerminal {
+class PosixTerminal : public Terminal {
  public:
-  /// Shows text on standard error, in order with the console's other messages.
-  using Show = std::function<void(std::string_view)>;
-
-  explicit PosixTerminal(Show show);
-  ~PosixTerminal();
+  /// Shows its control sequences through `console`, in order with the other messages.
+  explicit PosixTerminal(PosixConsole& console);
+  ~PosixTerminal() override;
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
+  bool input_and_output_are_terminals() override;
+  /// Waits in raw mode for one byte; the end of standard input ends the wait too.
+  void wait_for_key() override;
   /// Puts standard input into raw mode, undone by end_dialogue or a signal.
-  void begin_dialogue();
+  void begin_dialogue() override;
   /// Restores standard input and shows the cursor.
-  void end_dialogue();
+  void end_dialogue() override;
   /// The cursor position from the terminal's report, or column 1 of the current row when no
   /// report comes within half a second.
-  CursorPosition cursor_position();
+  CursorPosition cursor_position() override;
   /// Moves the cursor; without a report only within the current row.
-  void move_cursor(CursorPosition position);
+  void move_cursor(CursorPosition position) override;
   /// Shows or hides the cursor; its shape is left to the terminal.
-  void set_cursor(bool visible);
+  void set_cursor(bool visible) override;
   /// One decoded key, "" when none is waiting; Enter once standard input has ended.
-  std::string read_key();
-  /// Reads keys up to Enter, echoing them itself so that Enter does not move the cursor.
-  std::string read_line_with_echo();
+  std::string read_key() override;
 
  private:
-  /// Ends the dialogue's raw mode and gives the signals back to their earlier handlers.
+  /// Keys one at a time without echo, with the signals caught to give the terminal back.
+  void enter_raw_mode();
+  /// Ends raw mode and gives the signals back to their earlier handlers.
   void leave_raw_mode();
   /// The next byte, from the bytes kept back first.
   std::optional<unsigned char> next_byte(int timeout_ms);
   /// The next byte from standard input itself.
   std::optional<unsigned char> read_byte(int timeout_ms);
-  /// Reads until a key arrives.
-  std::string wait_for_key();
-
-  Show show_;
+  PosixConsole& console_;
   bool input_is_terminal_;
   bool output_is_terminal_;
   bool in_dialogue_ = false;

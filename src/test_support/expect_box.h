@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/bounding_box.h"
+#include "base/bounding_box.h"
 
 namespace vxt::test {
 

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/failure.h"
-#include "reader/read_record.h"
-#include "text/text_tables.h"
+#include "base/failure.h"
 
 namespace vxt::test {
 
@@ -39,12 +37,6 @@ std::string ScriptedConsole::display_row(int row) const {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-void ScriptedConsole::set_cursor(bool visible, int first, int last) {
-  cursor_visible = visible;
-  cursor_first_line = first;
-  cursor_last_line = last;
-}
-
 std::string ScriptedConsole::read_key() {
   if (keys.empty()) return "\r";
   std::string key = keys.front();
@@ -52,14 +44,11 @@ std::string ScriptedConsole::read_key() {
   return key;
 }
 
-std::string ScriptedConsole::read_line_with_echo() {
-  std::string line;
-  if (!answer_lines.empty()) {
-    line = answer_lines.front();
-    answer_lines.pop_front();
+void ScriptedConsole::type_lines(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    for (char c : line) keys.push_back(std::string(1, c));
+    keys.push_back("\r");
   }
-  write(line);
-  return line;
 }
 
 namespace {
@@ -143,22 +132,6 @@ std::unique_ptr<OutputFile> FakeFileSystem::create_output(const std::string& nam
   fail_if_listed(*this, name);
   log.push_back("create " + name);
   return std::make_unique<FakeOutput>(*this, name);
-}
-
-StateFixture::StateFixture() {
-  state.work = &writer;
-  state.console = &console;
-  init_text_tables(state);
-}
-
-std::string StateFixture::work_text() {
-  writer.flush();
-  return sink.bytes;
-}
-
-std::string run_records(StateFixture& fixture, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) read_record(fixture.state, line);
-  return fixture.work_text();
 }
 
 }  // namespace vxt::test

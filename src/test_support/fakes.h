@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/converter_state.h"
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/terminal.h"
 
 namespace vxt::test {
 
@@ -33,8 +33,8 @@ class StringSource : public ByteSource {
   size_t pos_ = 0;
 };
 
-/// A console that records what is shown and plays back a queue of keys and answer lines.
-class ScriptedConsole : public Console {
+/// A console and its terminal: records what is shown and plays back a queue of keys.
+class ScriptedConsole : public Console, public Terminal {
  public:
   void write(std::string_view text) override;
   void line_end() override { write("\n"); }
@@ -46,9 +46,11 @@ class ScriptedConsole : public Console {
   void end_dialogue() override { dialogue_open = false; }
   CursorPosition cursor_position() override { return cursor; }
   void move_cursor(CursorPosition position) override { cursor = position; }
-  void set_cursor(bool visible, int first, int last) override;
+  void set_cursor(bool visible) override { cursor_visible = visible; }
+  /// The next key of the queue; Enter once the queue is empty.
   std::string read_key() override;
-  std::string read_line_with_echo() override;
+  /// Queues each line's characters followed by Enter.
+  void type_lines(const std::vector<std::string>& lines);
 
   /// Everything written, in order.
   std::string shown;
@@ -57,9 +59,6 @@ class ScriptedConsole : public Console {
   int keys_waited = 0;
   CursorPosition cursor;
   bool cursor_visible = true;
-  /// The scan lines of the last set_cursor call.
-  int cursor_first_line = -1;
-  int cursor_last_line = -1;
   /// Between begin_dialogue and end_dialogue.
   bool dialogue_open = false;
   /// The screen as a person sees it: 80-column rows filled at the cursor by write().
@@ -67,7 +66,6 @@ class ScriptedConsole : public Console {
   /// Row `row` (from 1) of the display without trailing blanks.
   std::string display_row(int row) const;
   std::deque<std::string> keys;
-  std::deque<std::string> answer_lines;
 };
 
 /// An in-memory file system that records what is created, committed and removed, and can
@@ -87,19 +85,5 @@ class FakeFileSystem : public FileSystem {
   std::vector<std::string> log;
   bool work_file_open = false;
 };
-
-/// A state whose work file is a string, with a scripted console.
-struct StateFixture {
-  StateFixture();
-  /// The work-file bytes written so far.
-  std::string work_text();
-  StringSink sink;
-  LineWriter writer{sink};
-  ScriptedConsole console;
-  ConverterState state;
-};
-
-/// Parses and dispatches each line as a record; returns the work-file bytes they wrote.
-std::string run_records(StateFixture& fixture, const std::vector<std::string>& lines);
 
 }  // namespace vxt::test

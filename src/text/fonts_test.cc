@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
-#include "test_support/fakes.h"
+#include "base/failure.h"
+#include "test_support/state_fixture.h"
 #include "text/text_tables.h"
 
 namespace vxt {

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "test_support/expect_box.h"
-#include "test_support/fakes.h"
+#include "test_support/state_fixture.h"
 
 namespace vxt {
 namespace {

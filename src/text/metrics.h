@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/converter_state.h"
+#include "base/converter_state.h"
 
 namespace vxt {
 

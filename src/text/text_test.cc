@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "test_support/fakes.h"
+#include "test_support/state_fixture.h"
 #include "text/char_widths.h"
 #include "text/metrics.h"
 #include "text/text_tables.h"

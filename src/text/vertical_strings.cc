@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "app/text_rules.h"
+#include "base/text_rules.h"
+#include "text/characters.h"
 #include "text/fonts.h"
-#include "text/horizontal_strings.h"
 #include "text/metrics.h"
 #include "text/text_tables.h"
 

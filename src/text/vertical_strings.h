@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/converter_state.h"
+#include "base/converter_state.h"
 
 namespace vxt {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "test_support/expect_box.h"
-#include "test_support/fakes.h"
+#include "test_support/state_fixture.h"
 
 namespace vxt {
 namespace {

@@ -1,16 +1,17 @@
-#include "app/run_conversion.h"
+#include "run/run_conversion.h"
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
 
-#include "app/converter_state.h"
-#include "app/failure.h"
-#include "app/line_reader.h"
+#include "base/converter_state.h"
+#include "base/failure.h"
+#include "base/line_reader.h"
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
-#include "reader/read_record.h"
+#include "dispatch/read_record.h"
+#include "text/text_tables.h"
 
 namespace vxt {
 namespace {
@@ -20,7 +21,6 @@ constexpr const char* kVersionText = "Version \\frac1\\pi";
 constexpr const char* kVersionFormula =
     "\\int_0^\\infty\\frac{\\sin x}{x}\\,\\mbox{d}x (e) <25 Feb 1998>";
 constexpr std::string_view kHeader = " Vextal VXT file";
-constexpr const char* kConsoleName = "SCRN:";
 
 // The console as an output: nothing to rename, everything written goes out at once.
 class ConsoleOutput : public OutputFile {
@@ -84,8 +84,9 @@ class RestOfFile : public ByteSource {
 // Counts the copied lines; a star is due after every star_interval-th.
 class StarCounter {
  public:
-  StarCounter(ConverterState& state, Console& console)
-      : state_(state), console_(console), until_star_(lines_to_next_star()) {}
+  StarCounter(ConverterState& state, Console& console, bool to_console)
+      : state_(state), console_(console), to_console_(to_console),
+        until_star_(lines_to_next_star()) {}
   /// Counts a copied line; true when a star is due after it.
   bool line_copied() {
     ++state_.copy_count;
@@ -93,7 +94,11 @@ class StarCounter {
     until_star_ = lines_to_next_star();
     return true;
   }
-  void star() { console_.write("*"); }
+  /// Shows a star; on the console it stands where the picture text has got to.
+  void star(LineWriter& out) {
+    if (to_console_) out.flush();
+    console_.write("*");
+  }
 
  private:
   long long lines_to_next_star() const {
@@ -102,12 +107,12 @@ class StarCounter {
 
   ConverterState& state_;
   Console& console_;
+  bool to_console_;
   long long until_star_;
 };
 
 // Line by line by the reading rules, from the start of a line to the end of the work file.
-void copy_lines(ConverterState& state, ByteSource& work, LineWriter& out, StarCounter& stars,
-                bool to_console) {
+void copy_lines(ConverterState& state, ByteSource& work, LineWriter& out, StarCounter& stars) {
   LineReader lines(work);
   // After the first line the loop ends where nothing is left to read; the first is read
   // whatever the file holds.
@@ -116,11 +121,7 @@ void copy_lines(ConverterState& state, ByteSource& work, LineWriter& out, StarCo
   do {
     lines.read_text_line(line);
     out.line(line);
-    if (stars.line_copied()) {
-      // On the console the star stands where the picture text has got to.
-      if (to_console) out.flush();
-      stars.star();
-    }
+    if (stars.line_copied()) stars.star(out);
   } while (!lines.at_end());
 }
 
@@ -132,7 +133,7 @@ void copy_lines(ConverterState& state, ByteSource& work, LineWriter& out, StarCo
 void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
               bool to_console) {
   state.copy_count = 0;
-  StarCounter stars(state, console);
+  StarCounter stars(state, console, to_console);
   std::vector<char> buffer(size_t{1} << 18);
   size_t held = 0;     // bytes of an unfinished line at the buffer's start
   size_t checked = 0;  // of those, the ones already known to be plain text
@@ -157,18 +158,16 @@ void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console&
       line_start = p;
       if (stars.line_copied()) {
         if (to_console) {
-          // On the console the star stands where the picture text has got to.
           out.put(std::string_view(unwritten, static_cast<size_t>(p - unwritten)));
-          out.flush();
           unwritten = p;
         }
-        stars.star();
+        stars.star(out);
       }
     }
     out.put(std::string_view(unwritten, static_cast<size_t>(line_start - unwritten)));
     if (!plain) {
       RestOfFile rest(line_start, static_cast<size_t>(end - line_start), work);
-      return copy_lines(state, rest, out, stars, to_console);
+      return copy_lines(state, rest, out, stars);
     }
     held = static_cast<size_t>(end - line_start);
     checked = static_cast<size_t>(p - line_start);
@@ -177,7 +176,7 @@ void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console&
   // An unfinished last line, or an empty work file, is left to the reading rules.
   if (held > 0 || state.copy_count == 0) {
     RestOfFile rest(buffer.data(), held, work);
-    copy_lines(state, rest, out, stars, to_console);
+    copy_lines(state, rest, out, stars);
   }
 }
 
@@ -214,7 +213,8 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   console.line_end();
 }
 
-void report(const Failure& failure, const ConverterState& state, Console& console) {
+void report(const Failure& failure, const ConverterState& state, Console& console,
+            Terminal& terminal) {
   if (failure.kind() == FailureKind::usage) return;
   if (failure.kind() == FailureKind::header_check) {
     console.line_end();
@@ -224,10 +224,10 @@ void report(const Failure& failure, const ConverterState& state, Console& consol
     return;
   }
   console.write(failure_message(failure.text(), state.line_number));
-  if (!console.input_and_output_are_terminals()) return;
+  if (!terminal.input_and_output_are_terminals()) return;
   console.line_end();
   console.write("Hit any key to return to system");
-  console.wait_for_key();
+  terminal.wait_for_key();
   console.line_end();
 }
 
@@ -245,7 +245,8 @@ std::string banner_line() {
   return std::string("Vextal File Converter from VXT to 'eepic.style' ") + kBannerVersion;
 }
 
-int run_conversion(const std::vector<std::string>& args, Console& console, FileSystem& fs) {
+int run_conversion(const std::vector<std::string>& args, Console& console, Terminal& terminal,
+                   FileSystem& fs) {
   if (only_argument(args, "--help")) {
     write_to_screen(console, usage_text(usage_screen("", kVersionText, kVersionFormula)));
     return 0;
@@ -257,11 +258,13 @@ int run_conversion(const std::vector<std::string>& args, Console& console, FileS
   ConverterState state;
   state.console = &console;
   try {
-    set_up_run(state, args, {kVersionText, kVersionFormula}, console, fs);
+    set_up_run(state, args, {kVersionText, kVersionFormula}, console, terminal, fs);
+    // The start values are the state's own; the text tables follow the final options.
+    init_text_tables(state);
     convert(state, console, fs);
     return 0;
   } catch (const Failure& failure) {
-    report(failure, state, console);
+    report(failure, state, console, terminal);
     return exit_status(failure.kind());
   }
 }

@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/file_system.h"
+#include "platform/terminal.h"
 
 namespace vxt {
 
@@ -12,6 +13,7 @@ namespace vxt {
 std::string banner_line();
 
 /// The whole program: set-up, header check, pass 1, pass 2. Returns the exit status.
-int run_conversion(const std::vector<std::string>& args, Console& console, FileSystem& fs);
+int run_conversion(const std::vector<std::string>& args, Console& console, Terminal& terminal,
+                   FileSystem& fs);
 
 }  // namespace vxt

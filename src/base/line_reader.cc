@@ -1,6 +1,6 @@
-#include "app/line_reader.h"
+#include "base/line_reader.h"
 
-#include "app/failure.h"
+#include "base/failure.h"
 
 namespace vxt {
 namespace {

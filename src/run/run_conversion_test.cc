@@ -1,4 +1,4 @@
-#include "app/run_conversion.h"
+#include "run/run_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ RunResult run(const std::string& input, std::vector<std::string> args = {"fig", 
   RunResult result;
   result.fs.files["fig.vxt"] = input;
   test::ScriptedConsole console;
-  result.status = run_conversion(args, console, result.fs);
+  result.status = run_conversion(args, console, console, result.fs);
   result.shown = console.shown;
   result.screen = console.screen.bytes;
   return result;
@@ -105,7 +105,7 @@ TEST(RunConversion, FailuresNameTheLineAndKeepTheOldOutput) {
     result.fs.files["fig.vxt"] = c.input;
     result.fs.files["out.tex"] = "old";
     test::ScriptedConsole console;
-    result.status = run_conversion({"fig", "out"}, console, result.fs);
+    result.status = run_conversion({"fig", "out"}, console, console, result.fs);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(console.shown, kBanner + c.message);
     EXPECT_EQ(result.fs.files["out.tex"], "old");
@@ -119,7 +119,7 @@ TEST(RunConversion, AFailedOutputWriteDiscardsTheOutput) {
   result.fs.failures["write out.tex"] = "Disk full";
   test::ScriptedConsole console;
   console.terminals = true;
-  EXPECT_EQ(run_conversion({"fig", "out"}, console, result.fs), 1);
+  EXPECT_EQ(run_conversion({"fig", "out"}, console, console, result.fs), 1);
   // The star of the first line is shown before the buffered write fails.
   EXPECT_EQ(console.shown, kBanner + "*\nDisk full in module VXTCONVM at address 0000:0003\n\n"
                                      "Hit any key to return to system\n");

@@ -1,22 +1,14 @@
-#include "reader/read_record.h"
+#include "record/parse_record.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "app/failure.h"
-#include "draw/arrows.h"
-#include "draw/circles.h"
-#include "draw/lines_and_boxes.h"
-#include "draw/state_records.h"
-#include "platform/console.h"
-#include "text/fonts.h"
-#include "text/horizontal_strings.h"
+#include "base/failure.h"
+#include "base/numeric.h"
 
 namespace vxt {
 namespace {
-
-constexpr std::string_view kArrowLegend = "Legend(Arrow)";
 
 int16_t field_value(std::string_view field) { return real_to_int16(text_to_number(field)); }
 
@@ -115,32 +107,11 @@ void parse_params(InputRecord& record, std::string_view line, size_t comma) {
   }
 }
 
-void dispatch(ConverterState& state) {
-  const std::string& letter = state.record.command_letter;
-  switch (letter.empty() ? '\0' : letter[0]) {
-    case 'V': return handle_origin(state);
-    case 'A': return handle_line_attributes(state);
-    case 'O': return handle_fill_style(state);
-    case 'M': return handle_move_to(state);
-    case 'N': return handle_move_by(state);
-    case 'L': return handle_line(state);
-    case 'T': return handle_draw_to(state);
-    case 'C': return handle_circle(state);
-    case 'B': return handle_box(state);
-    case 'P': return handle_point(state);
-    case 'D': return handle_polyline(state);
-    case 'F': return handle_font(state);
-    case 'S': return handle_string(state, false);
-    case 'K': return handle_string(state, true);
-    default: return copy_as_comment(state);
-  }
-}
-
 }  // namespace
 
-void parse_record(ConverterState& state, std::string_view line) {
-  InputRecord& record = state.record;
-  record.command_letter.assign(line.substr(0, line.empty() ? 0 : 1));
+void parse_record(InputRecord& record, std::string_view line) {
+  record.command_letter.clear();
+  if (!line.empty()) record.command_letter.push_back(line[0]);
   // The count is short: a plain loop finds its "," sooner than a library search.
   size_t comma = 2;
   while (comma < line.size() && line[comma] != ',') ++comma;
@@ -151,25 +122,6 @@ void parse_record(ConverterState& state, std::string_view line) {
                                                : std::string_view());
   record.param_count = count_value(record.count_text);
   parse_params(record, line, comma);
-}
-
-void read_record(ConverterState& state, std::string_view line) {
-  parse_record(state, line);
-  dispatch(state);
-}
-
-void copy_as_comment(ConverterState& state) {
-  const InputRecord& record = state.record;
-  if (record.command_letter == "%") {
-    state.console->write(record.command_letter + "," + record.count_text + "," + record.tail_text);
-    state.console->line_end();
-  }
-  LineWriter& work = *state.work;
-  if (record.command_letter != "%") work.put('%');
-  work.put(record.command_letter).put(',').put(record.count_text).put(',').put(record.tail_text);
-  work.end_line();
-  if (!state.options.noblcknarrw) state.arrow_state = record.tail_text == kArrowLegend ? 0 : 4;
-  ++state.line_tally;
 }
 
 }  // namespace vxt

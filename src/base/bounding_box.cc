@@ -1,4 +1,4 @@
-#include "app/bounding_box.h"
+#include "base/bounding_box.h"
 
 namespace vxt {
 

@@ -1,11 +1,11 @@
-#include "app/line_reader.h"
+#include "base/line_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/failure.h"
+#include "base/failure.h"
 #include "test_support/fakes.h"
 
 namespace vxt {

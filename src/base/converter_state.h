@@ -5,13 +5,15 @@
 #include <string>
 #include <string_view>
 
-#include "app/bounding_box.h"
-#include "app/line_writer.h"
-#include "app/numeric.h"
+#include "base/bounding_box.h"
+#include "base/line_writer.h"
+#include "base/message_sink.h"
+#include "base/numeric.h"
 
 namespace vxt {
 
-class Console;
+/// The output name that sends the picture text to the console.
+constexpr std::string_view kConsoleName = "SCRN:";
 
 /// Settings from the command line (and the dialogue); final once the set-up returns.
 struct Options {
@@ -83,7 +85,7 @@ struct ConverterState {
   /// The open work file during pass 1.
   LineWriter* work = nullptr;
   /// The console, for the echo of "%" records.
-  Console* console = nullptr;
+  MessageSink* console = nullptr;
 };
 
 /// X as written: x + origin_x in 16 bits.

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string_view>
 
-#include "app/byte_sink.h"
-#include "app/numeric.h"
+#include "base/byte_sink.h"
+#include "base/numeric.h"
 
 namespace vxt {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/byte_sink.h"
+#include "base/byte_sink.h"
 
 namespace vxt {
 

@@ -1,4 +1,4 @@
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 #include <bit>
 #include <cerrno>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "app/failure.h"
-#include "app/text_rules.h"
+#include "base/failure.h"
+#include "base/text_rules.h"
 
 namespace vxt {
 namespace {

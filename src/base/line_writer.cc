@@ -1,4 +1,4 @@
-#include "app/line_writer.h"
+#include "base/line_writer.h"
 
 namespace vxt {
 

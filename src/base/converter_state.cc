@@ -1,4 +1,4 @@
-#include "app/converter_state.h"
+#include "base/converter_state.h"
 
 namespace vxt {
 

@@ -1,12 +1,12 @@
-#include "app/numeric.h"
+#include "base/numeric.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "app/bounding_box.h"
-#include "app/failure.h"
+#include "base/bounding_box.h"
+#include "base/failure.h"
 
 namespace vxt {
 namespace {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+namespace vxt {
+
+/// Where the run's messages go: text at the cursor and line ends.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  /// Writes message text at the cursor.
+  virtual void write(std::string_view text) = 0;
+  /// Ends a message line.
+  virtual void line_end() = 0;
+};
+
+}  // namespace vxt

@@ -1,0 +1,26 @@
+#include "draw/comments.h"
+
+#include <string_view>
+
+namespace vxt {
+namespace {
+
+constexpr std::string_view kArrowLegend = "Legend(Arrow)";
+
+}  // namespace
+
+void copy_as_comment(ConverterState& state) {
+  const InputRecord& record = state.record;
+  if (record.command_letter == "%") {
+    state.console->write(record.command_letter + "," + record.count_text + "," + record.tail_text);
+    state.console->line_end();
+  }
+  LineWriter& work = *state.work;
+  if (record.command_letter != "%") work.put('%');
+  work.put(record.command_letter).put(',').put(record.count_text).put(',').put(record.tail_text);
+  work.end_line();
+  if (!state.options.noblcknarrw) state.arrow_state = record.tail_text == kArrowLegend ? 0 : 4;
+  ++state.line_tally;
+}
+
+}  // namespace vxt

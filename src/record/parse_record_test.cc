@@ -1,0 +1,108 @@
+#include "record/parse_record.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "test_support/state_fixture.h"
+
+namespace vxt {
+namespace {
+
+std::string failure_of(test::StateFixture& fixture, const std::string& line) {
+  try {
+    parse_record(fixture.state.record, line);
+  } catch (const Failure& failure) {
+    return failure.text();
+  }
+  return "";
+}
+
+TEST(ParseRecord, MalformedRecordsEndTheRun) {
+  struct Case {
+    std::string line;
+    std::string failure;
+  } cases[] = {
+      {"", "Illegal function call"},
+      {"L,", "Illegal function call"},
+      {"L,4", "Illegal function call"},
+      {"no comma", "Illegal function call"},
+      {"L,4,100,200,300,400", "Illegal function call"},
+      {"L,40000,", "Overflow"},
+      {"L,2,1,40000,", "Overflow"},
+      {"L,1,1e400,", "Overflow"},
+      {"Q,2,Legend(Arrow),", "Illegal function call"},
+  };
+  for (const Case& c : cases) {
+    test::StateFixture fixture;
+    EXPECT_EQ(failure_of(fixture, c.line), c.failure) << "'" << c.line << "'";
+  }
+}
+
+TEST(ParseRecord, AMissingFieldLeavesTheEarlierOnesSet) {
+  test::StateFixture fixture;
+  EXPECT_EQ(failure_of(fixture, "Q,3,11,22,"), "Illegal function call");
+  EXPECT_EQ(fixture.state.record.params[1], 11);
+  EXPECT_EQ(fixture.state.record.params[2], 22);
+}
+
+TEST(ParseRecord, SplitsLetterCountParametersAndTail) {
+  test::StateFixture fixture;
+  parse_record(fixture.state.record, "L,4,100,200,300,400,");
+  const InputRecord& record = fixture.state.record;
+  EXPECT_EQ(record.command_letter, "L");
+  EXPECT_EQ(record.count_text, "4");
+  EXPECT_EQ(record.param_count, 4);
+  EXPECT_EQ(record.params[1], 100);
+  EXPECT_EQ(record.params[4], 400);
+  EXPECT_EQ(record.tail_text, "100,200,300,400");
+}
+
+TEST(ParseRecord, ConvertsFieldsByTheNumberRules) {
+  struct Case {
+    std::string field;
+    int16_t value;
+  } cases[] = {{" 2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"1e2", 100}, {" 1 2 ", 12},
+               {"", 0},     {"x", 0},   {"&H10", 16}, {"-32768", -32768}};
+  for (const Case& c : cases) {
+    test::StateFixture fixture;
+    parse_record(fixture.state.record, "Q,1," + c.field + ",");
+    EXPECT_EQ(fixture.state.record.params[1], c.value) << "'" << c.field << "'";
+  }
+}
+
+TEST(ParseRecord, KeepsParametersBetweenRecords) {
+  test::StateFixture fixture;
+  parse_record(fixture.state.record, "Q,3,1,2,3,");
+  parse_record(fixture.state.record, "V,2,-5,7,");
+  EXPECT_EQ(fixture.state.record.params[1], -5);
+  EXPECT_EQ(fixture.state.record.params[2], 7);
+  EXPECT_EQ(fixture.state.record.params[3], 3);
+  parse_record(fixture.state.record, "L,0,");
+  EXPECT_EQ(fixture.state.record.param_count, 0);
+  EXPECT_EQ(fixture.state.record.tail_text, "");
+  EXPECT_EQ(fixture.state.record.params[1], -5);
+  parse_record(fixture.state.record, "Q,-3,9,9,9,");
+  EXPECT_EQ(fixture.state.record.params[1], -5);
+}
+
+TEST(ParseRecord, PositionTwoIsNeverLookedAt) {
+  test::StateFixture fixture;
+  parse_record(fixture.state.record, "L;2,1,2,");
+  EXPECT_EQ(fixture.state.record.count_text, "2");
+  EXPECT_EQ(fixture.state.record.params[2], 2);
+}
+
+TEST(ParseRecord, CountsAbove128AreCheckedButDropped) {
+  test::StateFixture fixture;
+  std::string line = "Q,130,";
+  for (int i = 1; i <= 130; ++i) line += std::to_string(i) + ",";
+  parse_record(fixture.state.record, line);
+  EXPECT_EQ(fixture.state.record.params[128], 128);
+  EXPECT_EQ(failure_of(fixture, "Q,130," + std::string(129, ',') + "40000,"), "Overflow");
+}
+
+}  // namespace
+}  // namespace vxt

@@ -13,6 +13,21 @@ std::string failure_message(const std::string& text, unsigned long line_number) 
   return "\n" + text + " in module VXTCONVM at address " + address + "\n";
 }
 
+std::string diagnostic(std::string_view file, unsigned long line, std::string_view text) {
+  std::string out = "vxtconv: ";
+  if (!file.empty()) {
+    out.append(file);
+    if (line > 0) out.append(":").append(std::to_string(line));
+    out.append(": ");
+  }
+  return out.append(text);
+}
+
+void warn(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text) {
+  messages.write(diagnostic(file, line, text));
+  messages.line_end();
+}
+
 int exit_status(FailureKind kind) { return kind == FailureKind::usage ? 2 : 1; }
 
 }  // namespace vxt

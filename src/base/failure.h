@@ -2,6 +2,9 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
+
+#include "base/message_sink.h"
 
 namespace vxt {
 
@@ -25,9 +28,28 @@ class Failure : public std::exception {
   const std::string& text() const { return text_; }
   const char* what() const noexcept override { return text_.c_str(); }
 
+  /// Says in our own words what was wrong; shown on a line of its own after the text.
+  Failure& because(std::string cause) {
+    cause_ = std::move(cause);
+    return *this;
+  }
+  /// Names the file that the cause is about, with a line of it or none (0); without it the
+  /// cause is about the input line being read.
+  Failure& in_file(std::string file, unsigned long line = 0) {
+    file_ = std::move(file);
+    line_ = line;
+    return *this;
+  }
+  const std::string& cause() const { return cause_; }
+  const std::string& file() const { return file_; }
+  unsigned long line() const { return line_; }
+
  private:
   FailureKind kind_;
   std::string text_;
+  std::string cause_;
+  std::string file_;
+  unsigned long line_ = 0;
 };
 
 /// Ends the run through the general failure path with `text`.
@@ -35,6 +57,13 @@ class Failure : public std::exception {
 
 /// The general failure message: line end, text, module and address (line number as XXXX:XXXX).
 std::string failure_message(const std::string& text, unsigned long line_number);
+
+/// A line of our own in the form compilers use: "vxtconv: FILE:LINE: text", or
+/// "vxtconv: FILE: text" for line 0, or "vxtconv: text" without a file; no line end.
+std::string diagnostic(std::string_view file, unsigned long line, std::string_view text);
+
+/// Writes a line of our own (see diagnostic) to the messages and goes on.
+void warn(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text);
 
 /// Exit status for a run that ended with a failure of this kind.
 int exit_status(FailureKind kind);

@@ -213,17 +213,31 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   console.line_end();
 }
 
+// Our line after the original ones: the cause, at the file it names or else at the input line.
+void report_cause(const Failure& failure, const ConverterState& state, Console& console) {
+  if (failure.cause().empty()) return;
+  if (failure.file().empty())
+    warn(console, state.input_name, state.line_number, failure.cause());
+  else
+    warn(console, failure.file(), failure.line(), failure.cause());
+}
+
 void report(const Failure& failure, const ConverterState& state, Console& console,
             Terminal& terminal) {
-  if (failure.kind() == FailureKind::usage) return;
+  if (failure.kind() == FailureKind::usage) {
+    report_cause(failure, state, console);
+    return;
+  }
   if (failure.kind() == FailureKind::header_check) {
     console.line_end();
     console.write(failure.text());
     console.line_end();
     console.line_end();
+    report_cause(failure, state, console);
     return;
   }
   console.write(failure_message(failure.text(), state.line_number));
+  report_cause(failure, state, console);
   if (!terminal.input_and_output_are_terminals()) return;
   console.line_end();
   console.write("Hit any key to return to system");

@@ -1,9 +1,6 @@
 #include "run/run_conversion.h"
 
-#include <algorithm>
-#include <cstring>
 #include <memory>
-#include <vector>
 
 #include "base/converter_state.h"
 #include "base/failure.h"
@@ -11,6 +8,7 @@
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
 #include "dispatch/read_record.h"
+#include "run/pass_two.h"
 #include "text/text_tables.h"
 
 namespace vxt {
@@ -59,125 +57,6 @@ void write_head(const ConverterState& state, LineWriter& out) {
   out.put("\\begin{picture}(").put_int(width).put(',').put_int(height).put(")(");
   out.put_int(state.box.xmin).put(',').put_int(state.box.ymin).line(")");
   out.line("%");
-}
-
-// The rest of the work file after bytes that were already read: those bytes first.
-class RestOfFile : public ByteSource {
- public:
-  RestOfFile(const char* held, size_t size, ByteSource& file)
-      : held_(held), left_(size), file_(file) {}
-  size_t read(char* data, size_t size) override {
-    if (left_ == 0) return file_.read(data, size);
-    size_t n = std::min(size, left_);
-    std::memcpy(data, held_, n);
-    held_ += n;
-    left_ -= n;
-    return n;
-  }
-
- private:
-  const char* held_;
-  size_t left_;
-  ByteSource& file_;
-};
-
-// Counts the copied lines; a star is due after every star_interval-th.
-class StarCounter {
- public:
-  StarCounter(ConverterState& state, Console& console, bool to_console)
-      : state_(state), console_(console), to_console_(to_console),
-        until_star_(lines_to_next_star()) {}
-  /// Counts a copied line; true when a star is due after it.
-  bool line_copied() {
-    ++state_.copy_count;
-    if (--until_star_ != 0) return false;
-    until_star_ = lines_to_next_star();
-    return true;
-  }
-  /// Shows a star; on the console it stands where the picture text has got to.
-  void star(LineWriter& out) {
-    if (to_console_) out.flush();
-    console_.write("*");
-  }
-
- private:
-  long long lines_to_next_star() const {
-    return state_.star_interval - state_.copy_count % state_.star_interval;
-  }
-
-  ConverterState& state_;
-  Console& console_;
-  bool to_console_;
-  long long until_star_;
-};
-
-// Line by line by the reading rules, from the start of a line to the end of the work file.
-void copy_lines(ConverterState& state, ByteSource& work, LineWriter& out, StarCounter& stars) {
-  LineReader lines(work);
-  // After the first line the loop ends where nothing is left to read; the first is read
-  // whatever the file holds.
-  if (state.copy_count > 0 && lines.at_end()) return;
-  std::string line;
-  do {
-    lines.read_text_line(line);
-    out.line(line);
-    if (stars.line_copied()) stars.star(out);
-  } while (!lines.at_end());
-}
-
-// Pass 2. Every line that the handlers wrote ends with CR LF; as long as the text holds no
-// other CR, LF, NUL or Ctrl-Z, reading it line by line and writing each line with CR LF gives
-// back the same bytes. So the work file is copied in blocks as it is, counting the line ends
-// for the stars, and only from the start of a line that holds such a byte is it read line by
-// line. A line is held until its end has been seen, so that the switch is made at its start.
-void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
-              bool to_console) {
-  state.copy_count = 0;
-  StarCounter stars(state, console, to_console);
-  std::vector<char> buffer(size_t{1} << 18);
-  size_t held = 0;     // bytes of an unfinished line at the buffer's start
-  size_t checked = 0;  // of those, the ones already known to be plain text
-  for (;;) {
-    if (held == buffer.size()) buffer.resize(2 * buffer.size());
-    size_t got = work.read(buffer.data() + held, buffer.size() - held);
-    if (got == 0) break;
-    const char* end = buffer.data() + held + got;
-    const char* unwritten = buffer.data();
-    const char* line_start = buffer.data();
-    const char* p = buffer.data() + checked;
-    bool plain = true;
-    for (;;) {
-      p = find_line_control(p, end);
-      // A CR as the last byte read may have its LF in the next block.
-      if (p == end || (*p == '\r' && p + 1 == end)) break;
-      if (*p != '\r' || p[1] != '\n') {
-        plain = false;
-        break;
-      }
-      p += 2;
-      line_start = p;
-      if (stars.line_copied()) {
-        if (to_console) {
-          out.put(std::string_view(unwritten, static_cast<size_t>(p - unwritten)));
-          unwritten = p;
-        }
-        stars.star(out);
-      }
-    }
-    out.put(std::string_view(unwritten, static_cast<size_t>(line_start - unwritten)));
-    if (!plain) {
-      RestOfFile rest(line_start, static_cast<size_t>(end - line_start), work);
-      return copy_lines(state, rest, out, stars);
-    }
-    held = static_cast<size_t>(end - line_start);
-    checked = static_cast<size_t>(p - line_start);
-    std::memmove(buffer.data(), line_start, held);
-  }
-  // An unfinished last line, or an empty work file, is left to the reading rules.
-  if (held > 0 || state.copy_count == 0) {
-    RestOfFile rest(buffer.data(), held, work);
-    copy_lines(state, rest, out, stars);
-  }
 }
 
 void convert(ConverterState& state, Console& console, FileSystem& fs) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+
+#include "base/byte_sink.h"
+#include "base/converter_state.h"
+#include "base/line_writer.h"
+#include "platform/console.h"
+
+namespace vxt {
+
+/// Bytes of the work file that pass 2 reads at a time.
+constexpr size_t kPassTwoBlockSize = size_t{1} << 18;
+
+/// Pass 2: copies the work file to `out` line by line by the reading rules, each line ended with
+/// CR LF, and shows a star on the console after every star_interval-th line. `to_console` when
+/// `out` goes to the screen, where each star then stands after the text copied before it.
+void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
+              bool to_console, size_t block_size = kPassTwoBlockSize);
+
+}  // namespace vxt

@@ -25,14 +25,30 @@ int LineReader::peek() {
   return static_cast<unsigned char>(buffer_[pos_]);
 }
 
+void LineReader::read_first_line(std::string& line) {
+  // Up to its end the first line reads the same by either rule: an LF that ends it under the
+  // LF rule is the first line control byte the line meets.
+  lf_ends_line_ = true;
+  read_text_line(line);
+  lf_ends_line_ = ended_by_lf_;
+}
+
 void LineReader::read_text_line(std::string& line) {
-  // Most lines lie whole in the buffer and end with CR LF.
+  ended_by_lf_ = false;
+  // Most lines lie whole in the buffer and end with CR LF (or with LF, under the LF rule).
   if (pos_ < end_) {
     const char* start = buffer_ + pos_;
     const char* stop = find_line_control(start, buffer_ + end_);
-    if (buffer_ + end_ - stop >= 2 && stop[0] == kCr && stop[1] == kLf) {
+    size_t left = static_cast<size_t>(buffer_ + end_ - stop);
+    if (left >= 2 && stop[0] == kCr && stop[1] == kLf) {
       line.assign(start, static_cast<size_t>(stop - start));
       pos_ = static_cast<size_t>(stop + 2 - buffer_);
+      return;
+    }
+    if (left >= 1 && stop[0] == kLf && lf_ends_line_) {
+      line.assign(start, static_cast<size_t>(stop - start));
+      pos_ = static_cast<size_t>(stop + 1 - buffer_);
+      ended_by_lf_ = true;
       return;
     }
   }
@@ -55,6 +71,10 @@ void LineReader::read_text_line(std::string& line) {
       // Nothing after a Ctrl-Z is ever read.
       ended_ = true;
       pos_ = end_;
+      return;
+    }
+    if (c == kLf && lf_ends_line_) {
+      ended_by_lf_ = true;
       return;
     }
     if (c == kLf) {

@@ -42,7 +42,9 @@ inline const char* find_line_control(const char* p, const char* end) {
 }
 
 /// Reads text lines by the format's rules: CR ends a line (an LF after it is eaten), a lone LF
-/// is text, LF CR stays inside the line, NUL is dropped, Ctrl-Z ends the file.
+/// is text, LF CR stays inside the line, NUL is dropped, Ctrl-Z ends the file. A file read with
+/// read_first_line whose first line ends in a lone LF has LF line ends: then a lone LF ends a
+/// line as well, and a CR LF pair is still one line end.
 class LineReader {
  public:
   explicit LineReader(ByteSource& source) : source_(source) {}
@@ -54,6 +56,10 @@ class LineReader {
   }
   /// Reads the next line into `line`; "Input past end of file" when at_end().
   void read_text_line(std::string& line);
+  /// Reads the file's first line; when a lone LF ends it, LF ends lines from then on.
+  void read_first_line(std::string& line);
+  /// True once the first line ended in a lone LF.
+  bool lf_line_ends() const { return lf_ends_line_; }
 
  private:
   static constexpr size_t kBufferSize = 1 << 16;
@@ -65,6 +71,8 @@ class LineReader {
   size_t pos_ = 0;
   size_t end_ = 0;
   bool ended_ = false;
+  bool lf_ends_line_ = false;
+  bool ended_by_lf_ = false;  // the last line read ended in a lone LF
 };
 
 }  // namespace vxt

@@ -47,6 +47,67 @@ TEST(ReadTextLine, SplitsByTheFormatsLineRules) {
       EXPECT_EQ(read_all(c.bytes, chunk), c.lines) << c.note << " (chunk " << chunk << ")";
 }
 
+struct FileLines {
+  std::vector<std::string> lines;
+  bool lf_line_ends;
+  bool operator==(const FileLines&) const = default;
+};
+
+// A whole file as the conversion reads it: the first line decides whether a lone LF ends lines.
+FileLines read_file(const std::string& bytes, size_t chunk) {
+  test::StringSource source(bytes, chunk);
+  LineReader reader(source);
+  FileLines file;
+  std::string line;
+  reader.read_first_line(line);
+  file.lines.push_back(line);
+  while (!reader.at_end()) {
+    reader.read_text_line(line);
+    file.lines.push_back(line);
+  }
+  file.lf_line_ends = reader.lf_line_ends();
+  return file;
+}
+
+// The same file with CR LF in place of every lone LF.
+std::string cr_lf_twin(const std::string& bytes) {
+  std::string twin;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) twin += '\r';
+    twin += bytes[i];
+  }
+  return twin;
+}
+
+TEST(ReadFirstLine, ALoneLfEndingTheFirstLineMakesLfALineEnd) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    const char* note;
+    std::string bytes;
+    FileLines file;
+  } cases[] = {
+      {"LF throughout", "h\na\nb", {Lines{"h", "a", "b"}, true}},
+      {"CR LF is still one line end", "h\na\r\nb\n", {Lines{"h", "a", "b"}, true}},
+      {"a lone CR still ends a line", "h\na\rb", {Lines{"h", "a", "b"}, true}},
+      {"LF CR is two line ends", "h\n\rb", {Lines{"h", "", "b"}, true}},
+      {"empty lines", "h\n\n\n", {Lines{"h", "", ""}, true}},
+      {"an empty first line", "\nx", {Lines{"", "x"}, true}},
+      {"NUL and Ctrl-Z as before", std::string("h\na\0b\n\x1a" "c\n", 9), {Lines{"h", "ab"}, true}},
+      {"a CR LF first line keeps the CR rule", "h\r\na\nb", {Lines{"h", "a\nb"}, false}},
+      {"a CR first line keeps the CR rule", "h\rb\nc\n\rd", {Lines{"h", "b\nc\n\rd"}, false}},
+      {"a file of one line without a line end", "h", {Lines{"h"}, false}},
+  };
+  for (const Case& c : cases) {
+    for (size_t chunk : {size_t{1}, size_t{2}, size_t{4096}}) {
+      EXPECT_EQ(read_file(c.bytes, chunk), c.file) << c.note << " (chunk " << chunk << ")";
+      if (c.file.lf_line_ends) {
+        EXPECT_EQ(read_file(cr_lf_twin(c.bytes), chunk).lines, c.file.lines)
+            << c.note << ", CR LF twin (chunk " << chunk << ")";
+      }
+    }
+  }
+}
+
 TEST(ReadTextLine, ReadingPastTheEndFails) {
   for (std::string bytes : {std::string(""), std::string("\x1a"), std::string("x\r\n")}) {
     test::StringSource source(bytes);

@@ -33,7 +33,7 @@ class ConsoleOutput : public OutputFile {
 
 void check_header(ConverterState& state, LineReader& input) {
   state.line_number = 1;
-  input.read_text_line(state.record_line);
+  input.read_first_line(state.record_line);
   if (state.record_line == kHeader) return;
   throw Failure(FailureKind::header_check,
                 "\a" "The file " + state.input_name + " is not a proper VXT file.");

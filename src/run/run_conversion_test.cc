@@ -79,9 +79,9 @@ TEST(RunConversion, PassTwoReadsTheWorkFileByTheLineRules) {
 }
 
 TEST(RunConversion, RejectsAFileWithoutTheHeader) {
-  for (std::string first : {" Vextal VXT file ", "Vextal VXT file", " vextal VXT file",
-                            " Vextal VXT file\n"}) {
-    RunResult result = run(first + "\r\nx\r\nQ,0,x,\r\n");
+  for (std::string first : {" Vextal VXT file \r\n", "Vextal VXT file\r\n",
+                            " vextal VXT file\r\n", " Vextal VXT file \n", "\r\n"}) {
+    RunResult result = run(first + "x\r\nQ,0,x,\r\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.shown, kBanner + "\n\aThe file fig.vxt is not a proper VXT file.\n\n");
     EXPECT_EQ(result.fs.log, std::vector<std::string>{}) << "no work file, no output";

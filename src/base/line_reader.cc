@@ -53,7 +53,7 @@ void LineReader::read_text_line(std::string& line) {
     }
   }
   line.clear();
-  if (at_end()) fail("Input past end of file");
+  if (at_end()) fail(kInputPastEnd);
   bool after_stored_lf = false;
   for (;;) {
     if (pos_ == end_ && !fill()) return;

@@ -9,6 +9,9 @@
 
 namespace vxt {
 
+/// The failure of reading a line where no character is left.
+constexpr const char* kInputPastEnd = "Input past end of file";
+
 /// True for the bytes that line reading treats specially: CR, LF, NUL and Ctrl-Z.
 constexpr bool is_line_control(unsigned char c) { return c == 13 || c == 10 || c == 0 || c == 26; }
 

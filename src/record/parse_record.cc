@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "base/failure.h"
 #include "base/numeric.h"
+#include "base/quoted_text.h"
 #include "record/plain_field.h"
 
 namespace vxt {
@@ -23,18 +25,57 @@ int16_t count_value(std::string_view text) {
   return plain ? *plain : field_value(text);
 }
 
+// The start of the record, as our lines about it show it.
+std::string record_start(std::string_view line) { return "record " + quoted(line); }
+
+std::string out_of_range(std::string_view what, std::string_view number) {
+  return std::string(what) + " " + quoted(number, 16) + " lies outside -32768 to 32767";
+}
+
+std::string fields_ended(int n) {
+  if (n == 0) return "no field ends in \",\"";
+  return "only " + std::to_string(n) + (n == 1 ? " field ends" : " fields end") + " in \",\"";
+}
+
+[[noreturn]] void malformed(std::string cause) {
+  throw Failure("Illegal function call").because(std::move(cause));
+}
+
 void parse_params(InputRecord& record, std::string_view line, size_t comma) {
-  for (int i = 1; i <= record.param_count; ++i) {
-    int16_t value;
-    size_t next = plain_field(line, comma + 1, value);
-    if (next == std::string_view::npos) {
-      next = next_comma(line, comma + 1);
-      if (next == std::string_view::npos) fail("Illegal function call");
-      value = field_value(line.substr(comma + 1, next - comma - 1));
+  int i = 1;
+  try {
+    for (; i <= record.param_count; ++i) {
+      int16_t value;
+      size_t next = plain_field(line, comma + 1, value);
+      if (next == std::string_view::npos) {
+        next = next_comma(line, comma + 1);
+        if (next == std::string_view::npos) {
+          malformed(record_start(line) + ": count " + std::to_string(record.param_count) +
+                    ", but " + fields_ended(i - 1));
+        }
+        value = field_value(line.substr(comma + 1, next - comma - 1));
+      }
+      // Fields past the last entry are still checked; their values are dropped.
+      if (i <= kParamEntries) record.params[i] = value;
+      comma = next;
     }
-    // Fields past the last entry are still checked; their values are dropped.
-    if (i <= kParamEntries) record.params[i] = value;
-    comma = next;
+  } catch (Failure& failure) {
+    // An "Overflow" of the number rules: name the field it came from.
+    if (failure.cause().empty()) {
+      std::string_view field = line.substr(comma + 1, next_comma(line, comma + 1) - comma - 1);
+      failure.because(record_start(line) + ": " +
+                      out_of_range("parameter " + std::to_string(i), field));
+    }
+    throw;
+  }
+}
+
+int16_t parse_count(std::string_view line, std::string_view count_text) {
+  try {
+    return count_value(count_text);
+  } catch (Failure& failure) {
+    failure.because(record_start(line) + ": " + out_of_range("the count", count_text));
+    throw;
   }
 }
 
@@ -42,16 +83,20 @@ void parse_params(InputRecord& record, std::string_view line, size_t comma) {
 
 void parse_record(InputRecord& record, std::string_view line) {
   record.command_letter.clear();
-  if (!line.empty()) record.command_letter.push_back(line[0]);
+  if (line.empty()) malformed("an empty line is not a record");
+  record.command_letter.push_back(line[0]);
   // The count is short: a plain loop finds its "," sooner than a library search.
   size_t comma = 2;
   while (comma < line.size() && line[comma] != ',') ++comma;
-  if (comma >= line.size()) fail("Illegal function call");
+  if (comma >= line.size()) {
+    bool has_comma = line.find(',') != std::string_view::npos;
+    malformed(record_start(line) + " has no \",\" after its " + (has_comma ? "count" : "letter"));
+  }
   record.count_text.assign(line.substr(2, comma - 2));
   size_t tail_end = line.size() - 1;
   record.tail_text.assign(comma + 1 < tail_end ? line.substr(comma + 1, tail_end - comma - 1)
                                                : std::string_view());
-  record.param_count = count_value(record.count_text);
+  record.param_count = parse_count(line, record.count_text);
   parse_params(record, line, comma);
 }
 

@@ -5,6 +5,7 @@
 #include "base/converter_state.h"
 #include "base/failure.h"
 #include "base/line_reader.h"
+#include "base/quoted_text.h"
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
 #include "dispatch/read_record.h"
@@ -31,20 +32,51 @@ class ConsoleOutput : public OutputFile {
   ByteSink& sink_;
 };
 
+// "Input past end of file" where the file ends before a line that it must have.
+void expect_line(LineReader& input, const char* what_ends) {
+  if (input.at_end()) throw Failure(kInputPastEnd).because(what_ends);
+}
+
+std::string header_cause(const std::string& first_line) {
+  if (first_line.empty())
+    return "the first line is empty; a VXT file begins with the line " + quoted(kHeader);
+  return "the first line is " + quoted(first_line) + ", not " + quoted(kHeader);
+}
+
 void check_header(ConverterState& state, LineReader& input) {
   state.line_number = 1;
+  expect_line(input, "the file ends before its header line");
   input.read_first_line(state.record_line);
   if (state.record_line == kHeader) return;
   throw Failure(FailureKind::header_check,
-                "\a" "The file " + state.input_name + " is not a proper VXT file.");
+                "\a" "The file " + state.input_name + " is not a proper VXT file.")
+      .because(header_cause(state.record_line));
+}
+
+// An empty line is not a record. Empty lines that end the file are passed over (an editor's
+// extra line end); one that a record follows is malformed. Reads on past an empty line to
+// find out which; true when only empty lines were left.
+bool only_empty_lines_left(LineReader& input) {
+  std::string line;
+  while (!input.at_end()) {
+    input.read_text_line(line);
+    if (!line.empty()) return false;
+  }
+  return true;
 }
 
 void pass_one(ConverterState& state, LineReader& input) {
-  do {
+  state.line_number = 3;
+  expect_line(input, "the file ends after its two header lines: it holds no record");
+  input.read_text_line(state.record_line);
+  for (;;) {
+    read_record(state, state.record_line);
+    if (input.at_end()) return;
     ++state.line_number;
     input.read_text_line(state.record_line);
-    read_record(state, state.record_line);
-  } while (!input.at_end());
+    // Left as the current line, the empty one fails as a record where a record follows it.
+    if (state.record_line.empty() && only_empty_lines_left(input)) return;
+  }
 }
 
 void write_head(const ConverterState& state, LineWriter& out) {
@@ -66,6 +98,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   LineReader input(*input_file);
   check_header(state, input);
   state.line_number = 2;
+  expect_line(input, "the file ends after its header line, before its second line");
   input.read_text_line(state.record_line);
 
   std::unique_ptr<WorkFile> work_file = fs.create_work_file();
@@ -84,7 +117,15 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   state.star_interval = state.line_tally / 80 + 1;
   LineWriter out(*output);
   write_head(state, out);
-  pass_two(state, work_file->reopen_for_reading(), out, console, to_console);
+  try {
+    pass_two(state, work_file->reopen_for_reading(), out, console, to_console);
+  } catch (Failure& failure) {
+    // Pass 2 reads past the end only of an empty work file.
+    if (failure.text() == kInputPastEnd && failure.cause().empty())
+      failure.because("nothing to draw: no record wrote a line of the picture")
+          .in_file(state.input_name);
+    throw;
+  }
   out.line("%");
   out.line("\\end{picture}");
   out.flush();
@@ -92,10 +133,13 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   console.line_end();
 }
 
-// Our line after the original ones: the cause, at the file it names or else at the input line.
+// Our line after the original ones: the cause, at the file it names or else at the input line
+// (none before the input is read: then the cause is about the command line or the dialogue).
 void report_cause(const Failure& failure, const ConverterState& state, Console& console) {
   if (failure.cause().empty()) return;
-  if (failure.file().empty())
+  if (failure.file().empty() && state.line_number == 0)
+    warn(console, "", 0, failure.cause());
+  else if (failure.file().empty())
     warn(console, state.input_name, state.line_number, failure.cause());
   else
     warn(console, failure.file(), failure.line(), failure.cause());

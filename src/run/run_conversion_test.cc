@@ -78,27 +78,70 @@ TEST(RunConversion, PassTwoReadsTheWorkFileByTheLineRules) {
             "%Q,0," + long_text + "\r\n%Q,0,b\r\n%\r\n\\end{picture}\r\n");
 }
 
-TEST(RunConversion, RejectsAFileWithoutTheHeader) {
-  for (std::string first : {" Vextal VXT file \r\n", "Vextal VXT file\r\n",
-                            " vextal VXT file\r\n", " Vextal VXT file \n", "\r\n"}) {
-    RunResult result = run(first + "x\r\nQ,0,x,\r\n");
+TEST(RunConversion, RejectsAFileWithoutTheHeaderAndSaysWhatItHolds) {
+  const std::string kRejected = kBanner + "\n\aThe file fig.vxt is not a proper VXT file.\n\n";
+  const std::string kNot = ", not \" Vextal VXT file\"\n";
+  struct Case {
+    std::string first;
+    std::string added;
+  } cases[] = {
+      {" Vextal VXT file \r\n", "vxtconv: fig.vxt:1: the first line is \" Vextal VXT file \"" + kNot},
+      {"Vextal VXT file\r\n", "vxtconv: fig.vxt:1: the first line is \"Vextal VXT file\"" + kNot},
+      {" vextal VXT file\r\n", "vxtconv: fig.vxt:1: the first line is \" vextal VXT file\"" + kNot},
+      {" Vextal VXT file \n", "vxtconv: fig.vxt:1: the first line is \" Vextal VXT file \"" + kNot},
+      {"\r\n", "vxtconv: fig.vxt:1: the first line is empty; a VXT file begins with the line "
+               "\" Vextal VXT file\"\n"},
+      {"\x82\xa0\t\"Vextal\" VXT file, saved by a tool that writes more than we show\r\n",
+       "vxtconv: fig.vxt:1: the first line is \"\\x82\\xA0\\t\\\"Vextal\\\" VXT file, saved by a\"..." +
+           kNot},
+  };
+  for (const Case& c : cases) {
+    RunResult result = run(c.first + "x\r\nQ,0,x,\r\n");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.shown, kBanner + "\n\aThe file fig.vxt is not a proper VXT file.\n\n");
+    EXPECT_EQ(result.shown, kRejected + c.added);
     EXPECT_EQ(result.fs.log, std::vector<std::string>{}) << "no work file, no output";
   }
 }
 
-TEST(RunConversion, FailuresNameTheLineAndKeepTheOldOutput) {
+// Each failure: the original line, unchanged, and right after it our line with the cause.
+TEST(RunConversion, FailuresKeepTheOriginalLineAndAddTheCause) {
+  const std::string kPastEnd = "\nInput past end of file in module VXTCONVM at address 0000:000";
+  const std::string kIllegal = "\nIllegal function call in module VXTCONVM at address 0000:000";
+  const std::string kOverflow = "\nOverflow in module VXTCONVM at address 0000:000";
   struct Case {
     std::string input;
-    std::string message;
+    std::string original;
+    std::string added;
   } cases[] = {
-      {"\x1a", "\nInput past end of file in module VXTCONVM at address 0000:0001\n"},
-      {kHead, "\nInput past end of file in module VXTCONVM at address 0000:0003\n"},
-      {kHead + "V,2,1,2,\r\n", "\nInput past end of file in module VXTCONVM at address 0000:0003\n"},
-      {kHead + "Q,0,x,\r\n\r\n", "\nIllegal function call in module VXTCONVM at address 0000:0004\n"},
-      {kHead + std::string(14, 'Q') + "\r\nQ,1,99999,",
-       "\nIllegal function call in module VXTCONVM at address 0000:0003\n"},
+      {"\x1a", kPastEnd + "1\n", "vxtconv: fig.vxt:1: the file ends before its header line"},
+      {" Vextal VXT file\r\n", kPastEnd + "2\n",
+       "vxtconv: fig.vxt:2: the file ends after its header line, before its second line"},
+      {kHead, kPastEnd + "3\n",
+       "vxtconv: fig.vxt:3: the file ends after its two header lines: it holds no record"},
+      {kHead + "V,2,1,2,\r\n", kPastEnd + "3\n",
+       "vxtconv: fig.vxt: nothing to draw: no record wrote a line of the picture"},
+      {kHead + "Q,0,x,\r\n\r\nQ,0,y,\r\n", kIllegal + "4\n",
+       "vxtconv: fig.vxt:4: an empty line is not a record"},
+      {kHead + "\r\n", kIllegal + "3\n", "vxtconv: fig.vxt:3: an empty line is not a record"},
+      {kHead + std::string(14, 'Q') + "\r\nQ,1,99999,", kIllegal + "3\n",
+       "vxtconv: fig.vxt:3: record \"QQQQQQQQQQQQQQ\" has no \",\" after its letter"},
+      {kHead + "Q,0,x,\r\nL,4\r\n", kIllegal + "4\n",
+       "vxtconv: fig.vxt:4: record \"L,4\" has no \",\" after its count"},
+      {kHead + "L,4,100,200,300,400\r\n", kIllegal + "3\n",
+       "vxtconv: fig.vxt:3: record \"L,4,100,200,300,400\": count 4, but only 3 fields end in "
+       "\",\""},
+      {kHead + "Q,2,x,\r\n", kIllegal + "3\n",
+       "vxtconv: fig.vxt:3: record \"Q,2,x,\": count 2, but only 1 field ends in \",\""},
+      {kHead + "Q,1,x\r\n", kIllegal + "3\n",
+       "vxtconv: fig.vxt:3: record \"Q,1,x\": count 1, but no field ends in \",\""},
+      {kHead + "L,40000,\r\n", kOverflow + "3\n",
+       "vxtconv: fig.vxt:3: record \"L,40000,\": the count \"40000\" lies outside -32768 to 32767"},
+      {kHead + "L,2,1,4e4,\r\n", kOverflow + "3\n",
+       "vxtconv: fig.vxt:3: record \"L,2,1,4e4,\": parameter 2 \"4e4\" lies outside -32768 to "
+       "32767"},
+      {kHead + "L,2,1,-32769,\r\n", kOverflow + "3\n",
+       "vxtconv: fig.vxt:3: record \"L,2,1,-32769,\": parameter 2 \"-32769\" lies outside -32768 "
+       "to 32767"},
   };
   for (const Case& c : cases) {
     RunResult result;
@@ -107,10 +150,22 @@ TEST(RunConversion, FailuresNameTheLineAndKeepTheOldOutput) {
     test::ScriptedConsole console;
     result.status = run_conversion({"fig", "out"}, console, console, result.fs);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(console.shown, kBanner + c.message);
+    EXPECT_EQ(console.shown, kBanner + c.original + c.added + "\n");
     EXPECT_EQ(result.fs.files["out.tex"], "old");
     EXPECT_FALSE(result.fs.work_file_open);
   }
+}
+
+TEST(RunConversion, EmptyLinesThatEndTheFileAreNoRecords) {
+  RunResult plain = run(kHead + "Q,0,x,\r\nZ,1,5,\r\n");
+  for (std::string ending : {"\r\n", "\r\n\r\n\r\n", "\r\n\r", "\r\n\r\n\x1a" "Q,0,y,"}) {
+    RunResult result = run(kHead + "Q,0,x,\r\nZ,1,5," + ending);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.fs.files["out.tex"], plain.fs.files["out.tex"]);
+    EXPECT_EQ(result.shown, plain.shown);
+  }
+  RunResult lf = run(" Vextal VXT file\nignored\nQ,0,x,\nZ,1,5,\n\n\n");
+  EXPECT_EQ(lf.fs.files["out.tex"], plain.fs.files["out.tex"]);
 }
 
 TEST(RunConversion, AFailedOutputWriteDiscardsTheOutput) {

@@ -2,8 +2,10 @@
 
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -22,8 +24,10 @@ int hex_value(char c) {
   return -1;
 }
 
+constexpr const char* kOverflow = "Overflow";
+
 double check_range(double value) {
-  if (!std::isfinite(value)) fail("Overflow");
+  if (!std::isfinite(value)) throw Failure(kOverflow).because("a number beyond the range of reals");
   return value;
 }
 
@@ -166,7 +170,10 @@ double text_to_number(std::string_view text) {
 
 int16_t real_to_int16(double value) {
   // Exactly the values that round into -32768..32767 (NaN fails both tests).
-  if (!(value >= -32768.5 && value < 32767.5)) fail("Overflow");
+  if (!(value >= -32768.5 && value < 32767.5)) {
+    throw Failure(kOverflow).because("the computed value " + real_text(value) +
+                                     " lies outside -32768 to 32767");
+  }
 #if FLT_EVAL_METHOD == 0
   // Adding and removing 1.5 * 2^52 leaves no bits below the unit, so the sum itself is
   // rounded to an integer, to the nearest and halves to even (the default rounding, which
@@ -178,9 +185,11 @@ int16_t real_to_int16(double value) {
 #endif
 }
 
-int16_t detail::scaled(int16_t v, float scale) {
-  return real_to_int16(std::floor(static_cast<double>(v) * static_cast<double>(scale) + 0.5));
+double scaled_real(int16_t v, float scale) {
+  return std::floor(static_cast<double>(v) * static_cast<double>(scale) + 0.5);
 }
+
+int16_t detail::scaled(int16_t v, float scale) { return real_to_int16(scaled_real(v, scale)); }
 
 void append_int(std::string& out, int n) {
   char digits[kIntTextMax];
@@ -214,10 +223,37 @@ float to_single(double value) {
   // Values from FLT_MAX up to half an ulp above it still round to FLT_MAX; the halfway point
   // itself rounds to even, which is infinity.
   constexpr double kLimit = 0x1p128 - 0x1p103;
-  if (!(std::fabs(value) < kLimit)) fail("Overflow");
+  if (!(std::fabs(value) < kLimit)) {
+    throw Failure(kOverflow).because("the computed value " + real_text(value) +
+                                     " lies beyond the range of 32-bit reals");
+  }
   if (std::fabs(value) > std::numeric_limits<float>::max())
     return std::copysign(std::numeric_limits<float>::max(), static_cast<float>(value < 0 ? -1 : 1));
   return static_cast<float>(value);
+}
+
+std::string real_text(double value) {
+  if (std::isnan(value)) return "nan";
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+float scale_from_percentage(std::string_view text) {
+  float scale = to_single(text_to_number(text) / 100.0);
+  return scale > 0.0f ? scale : 1.0f;
+}
+
+std::string scale_percentage_text(float scale) {
+  // The fewest decimals give the shortest text; with fewer than the first that reads back, the
+  // text stands for another scale. The smallest single needs some 45 decimals.
+  constexpr int kMostDecimals = 60;
+  double percentage = static_cast<double>(scale) * 100.0;
+  char text[128];
+  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, percentage);
+    if (scale_from_percentage(text) == scale) return text;
+  }
+  return real_text(percentage);
 }
 
 }  // namespace vxt

@@ -26,6 +26,9 @@ double text_to_number(std::string_view text);
 /// Nearest 16-bit integer, halves to even; "Overflow" outside -32768..32767.
 int16_t real_to_int16(double value);
 
+/// floor(v * scale + 0.5): the real that scale_round stores.
+double scaled_real(int16_t v, float scale);
+
 namespace detail {
 int16_t scaled(int16_t v, float scale);
 }  // namespace detail
@@ -106,5 +109,16 @@ float single_from_bits(uint32_t bits);
 
 /// Rounds a double to the nearest single; "Overflow" beyond the single range.
 float to_single(double value);
+
+/// The shortest text that reads back as `value` ("40000", "0.5", "1e+40"), for our own lines.
+std::string real_text(double value);
+
+/// The scale that a percentage gives: its number / 100 stored as a single; 1.0 when that is
+/// not above 0.
+float scale_from_percentage(std::string_view text);
+
+/// The shortest decimal percentage that scale_from_percentage reads back as `scale`: "100",
+/// "12.5", "0.5".
+std::string scale_percentage_text(float scale);
 
 }  // namespace vxt

@@ -11,12 +11,15 @@
 namespace vxt {
 namespace {
 
-void expect_failure(const std::string& text, void (*action)()) {
+void expect_failure(const std::string& text, void (*action)(), const std::string& cause = "") {
   try {
     action();
     ADD_FAILURE() << "no failure, expected " << text;
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.text(), text);
+    if (!cause.empty()) {
+      EXPECT_EQ(failure.cause(), cause);
+    }
   }
 }
 
@@ -55,9 +58,12 @@ TEST(RealToInt16, RoundsHalfToEvenWithinRange) {
                {-0.5, 0},      {1.4999, 1},        {-1.6, -2},   {32767.4, 32767},
                {-32768.5, -32768}, {32766.5, 32766}};
   for (const Case& c : cases) EXPECT_EQ(real_to_int16(c.value), c.expected) << c.value;
-  expect_failure("Overflow", [] { real_to_int16(32767.5); });
-  expect_failure("Overflow", [] { real_to_int16(-32769); });
-  expect_failure("Overflow", [] { real_to_int16(std::nan("")); });
+  expect_failure("Overflow", [] { real_to_int16(32767.5); },
+                 "the computed value 32767.5 lies outside -32768 to 32767");
+  expect_failure("Overflow", [] { real_to_int16(-32769); },
+                 "the computed value -32769 lies outside -32768 to 32767");
+  expect_failure("Overflow", [] { real_to_int16(std::nan("")); },
+                 "the computed value nan lies outside -32768 to 32767");
 }
 
 TEST(ScaleRound, FloorsHalfUpWithTheSingleScale) {
@@ -70,6 +76,29 @@ TEST(ScaleRound, FloorsHalfUpWithTheSingleScale) {
   for (int v = -32768; v <= 32767; v += 97) EXPECT_EQ(scale_round(int16_t(v), 1.0f), v);
   EXPECT_EQ(scale_round(-32768, 1.0f), -32768);
   expect_failure("Overflow", [] { scale_round(32767, 2.0f); });
+}
+
+TEST(ScalePercentage, TheShortestTextThatReadsBackAsTheSameScale) {
+  struct Case {
+    float scale;
+    const char* text;
+  } cases[] = {
+      {1.0f, "100"},     {0.5f, "50"},       {0.29f, "29"},         {0.01f, "1"},
+      {0.125f, "12.5"},  {0.005f, "0.5"},    {0.333f, "33.3"},      {1000.0f, "100000"},
+      {1.0f / 3, "33.333334"},  {1e-20f, "0.000000000000000001"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scale_percentage_text(c.scale), c.text);
+    EXPECT_EQ(scale_from_percentage(c.text), c.scale) << c.text;
+  }
+}
+
+TEST(ScalePercentage, ScaleFromAPercentage) {
+  const std::pair<const char*, float> cases[] = {
+      {"", 1.0f}, {"0", 1.0f}, {"-50", 1.0f}, {"25", 0.25f}, {"12.5", 0.125f}, {"50x", 0.5f},
+      {"1e-60", 1.0f},
+  };
+  for (const auto& [text, scale] : cases) EXPECT_EQ(scale_from_percentage(text), scale) << text;
 }
 
 TEST(Wrap16, WrapsInTwosComplement) {
@@ -112,7 +141,8 @@ TEST(NotePoint, WidensFromTheFixedStartValues) {
 TEST(Singles, ComeFromTheirBits) {
   EXPECT_EQ(static_cast<double>(single_from_bits(0x3EB3F7CF)), 0.351500004529953);
   EXPECT_EQ(to_single(0.33), 0.33f);
-  expect_failure("Overflow", [] { to_single(1e39); });
+  expect_failure("Overflow", [] { to_single(1e39); },
+                 "the computed value 1e+39 lies beyond the range of 32-bit reals");
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "base/failure.h"
 #include "base/numeric.h"
+#include "base/quoted_text.h"
 #include "base/text_rules.h"
 
 namespace vxt {
@@ -67,8 +69,13 @@ float parse_scale(const std::string& option_text) {
   if (dash == std::string::npos) return 1.0f;
   size_t end = option_text.find(' ', dash + 1);
   std::string number = option_text.substr(dash + 1, end == std::string::npos ? end : end - dash - 1);
-  float scale = to_single(text_to_number(number) / 100.0);
-  return scale > 0.0f ? scale : 1.0f;
+  try {
+    return scale_from_percentage(number);
+  } catch (Failure& failure) {
+    failure.because("the scale " + quoted(number) +
+                    " % from the command line lies beyond the range of 32-bit reals");
+    throw;
+  }
 }
 
 void split_names(const std::string& names, std::string& input_name, std::string& output_name) {

@@ -1,10 +1,10 @@
 #include "cli/interactive_set_up.h"
 
 #include <array>
-#include <cmath>
-#include <cstdio>
 
+#include "base/failure.h"
 #include "base/numeric.h"
+#include "base/quoted_text.h"
 #include "base/text_rules.h"
 #include "cli/line_editor.h"
 
@@ -49,7 +49,13 @@ void ask_scale(float& scale, Console& console, Terminal& terminal) {
   std::string percentage = scale_percentage_text(scale);
   edit_line(percentage, console, terminal);
   console.line_end();
-  scale = scale_from_percentage(percentage);
+  try {
+    scale = scale_from_percentage(percentage);
+  } catch (Failure& failure) {
+    failure.because("the scale " + quoted(percentage) +
+                    " % typed in the dialogue lies beyond the range of 32-bit reals");
+    throw;
+  }
 }
 
 }  // namespace
@@ -80,21 +86,6 @@ int16_t ask_toggle(int16_t flag, Console& console, Terminal& terminal) {
 }
 
 bool is_printer_name(std::string_view name) { return upper_case(name) == "PRN"; }
-
-std::string scale_percentage_text(float scale) {
-  double percentage = std::floor(static_cast<double>(scale) * 100.0 + 0.5);
-  if (percentage >= -32768.0 && percentage <= 32767.0)
-    return int_text(static_cast<int16_t>(percentage));
-  // Beyond 16 bits the whole number is written out all the same, so that Enter keeps the scale.
-  char digits[64];
-  std::snprintf(digits, sizeof digits, "%.0f", percentage);
-  return digits;
-}
-
-float scale_from_percentage(std::string_view text) {
-  float scale = to_single(text_to_number(text) / 100.0);
-  return scale > 0.0f ? scale : 1.0f;
-}
 
 std::string option_state_text(std::string_view introducing_text, int16_t value) {
   std::string text(introducing_text);

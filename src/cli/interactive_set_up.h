@@ -20,12 +20,6 @@ int16_t ask_toggle(int16_t flag, Console& console, Terminal& terminal);
 /// True for the printer's name "PRN", in any case; the dialogue does not offer it.
 bool is_printer_name(std::string_view name);
 
-/// The scale as the whole percentage shown in the scale field (half a percent rounds up).
-std::string scale_percentage_text(float scale);
-
-/// The scale that an edited percentage gives; 1.0 when it reads as 0 or less.
-float scale_from_percentage(std::string_view text);
-
 /// The question's lead-in for one option: its introducing text, "OFF" or "ON", and ". ".
 std::string option_state_text(std::string_view introducing_text, int16_t value);
 

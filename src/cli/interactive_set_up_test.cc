@@ -57,7 +57,7 @@ TEST(InteractiveSetUp, ThePrinterNameIsNotOfferedInAnyCase) {
   }
 }
 
-TEST(InteractiveSetUp, TheScaleFieldShowsTheWholePercentageThatEnterKeeps) {
+TEST(InteractiveSetUp, TheScaleFieldShowsThePercentageThatEnterKeeps) {
   struct Case {
     float scale;
     const char* shown;
@@ -65,7 +65,8 @@ TEST(InteractiveSetUp, TheScaleFieldShowsTheWholePercentageThatEnterKeeps) {
   };
   const Case cases[] = {
       {1.0f, "100", 1.0f},   {0.5f, "50", 0.5f},     {0.29f, "29", 0.29f},
-      {0.01f, "1", 0.01f},   {0.125f, "13", 0.13f},  {2.0f, "200", 2.0f},
+      {0.01f, "1", 0.01f},   {0.125f, "12.5", 0.125f},  {0.005f, "0.5", 0.005f},
+      {2.0f, "200", 2.0f},
       {1000.0f, "100000", 1000.0f},
   };
   for (const auto& [scale, shown, after_enter] : cases) {
@@ -78,19 +79,18 @@ TEST(InteractiveSetUp, TheScaleFieldShowsTheWholePercentageThatEnterKeeps) {
   }
 }
 
-TEST(InteractiveSetUp, ScaleFromTheEditedPercentage) {
-  const std::pair<const char*, float> cases[] = {
-      {"", 1.0f}, {"0", 1.0f}, {"-50", 1.0f}, {"25", 0.25f}, {"12.5", 0.125f}, {"50x", 0.5f},
-      {"1e-60", 1.0f},
-  };
-  for (const auto& [text, scale] : cases) EXPECT_EQ(scale_from_percentage(text), scale) << text;
-}
-
 TEST(InteractiveSetUp, AFailureStillEndsTheDialogue) {
   test::ScriptedConsole console;
   ConverterState state;
   console.keys = {kEnter, kBackspace, kBackspace, kBackspace, "9", "e", "9", "9", kEnter};
-  EXPECT_THROW(interactive_set_up(state, console, console), Failure);
+  try {
+    interactive_set_up(state, console, console);
+    ADD_FAILURE() << "a scale beyond the single range";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.text(), "Overflow");
+    EXPECT_EQ(failure.cause(),
+              "the scale \"9e99\" % typed in the dialogue lies beyond the range of 32-bit reals");
+  }
   EXPECT_FALSE(console.dialogue_open);
 }
 

@@ -41,32 +41,34 @@ std::string fields_ended(int n) {
   throw Failure("Illegal function call").because(std::move(cause));
 }
 
-void parse_params(InputRecord& record, std::string_view line, size_t comma) {
-  int i = 1;
+// Reads the field after the "," at `comma` into `value` and returns the position of the ","
+// that ends it; npos when no "," follows.
+size_t read_field(std::string_view line, size_t comma, int i, int16_t& value) {
   try {
-    for (; i <= record.param_count; ++i) {
-      int16_t value;
-      size_t next = plain_field(line, comma + 1, value);
-      if (next == std::string_view::npos) {
-        next = next_comma(line, comma + 1);
-        if (next == std::string_view::npos) {
-          malformed(record_start(line) + ": count " + std::to_string(record.param_count) +
-                    ", but " + fields_ended(i - 1));
-        }
-        value = field_value(line.substr(comma + 1, next - comma - 1));
-      }
-      // Fields past the last entry are still checked; their values are dropped.
-      if (i <= kParamEntries) record.params[i] = value;
-      comma = next;
-    }
+    size_t next = plain_field(line, comma + 1, value);
+    if (next != std::string_view::npos) return next;
+    next = next_comma(line, comma + 1);
+    if (next != std::string_view::npos) value = field_value(line.substr(comma + 1, next - comma - 1));
+    return next;
   } catch (Failure& failure) {
-    // An "Overflow" of the number rules: name the field it came from.
-    if (failure.cause().empty()) {
-      std::string_view field = line.substr(comma + 1, next_comma(line, comma + 1) - comma - 1);
-      failure.because(record_start(line) + ": " +
-                      out_of_range("parameter " + std::to_string(i), field));
-    }
+    std::string_view field = line.substr(comma + 1, next_comma(line, comma + 1) - comma - 1);
+    failure.because(record_start(line) + ": " +
+                    out_of_range("parameter " + std::to_string(i), field));
     throw;
+  }
+}
+
+void parse_params(InputRecord& record, std::string_view line, size_t comma) {
+  for (int i = 1; i <= record.param_count; ++i) {
+    int16_t value;
+    size_t next = read_field(line, comma, i, value);
+    if (next == std::string_view::npos) {
+      malformed(record_start(line) + ": count " + std::to_string(record.param_count) + ", but " +
+                fields_ended(i - 1));
+    }
+    // Fields past the last entry are still checked; their values are dropped.
+    if (i <= kParamEntries) record.params[i] = value;
+    comma = next;
   }
 }
 

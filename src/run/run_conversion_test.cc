@@ -156,6 +156,28 @@ TEST(RunConversion, FailuresKeepTheOriginalLineAndAddTheCause) {
   }
 }
 
+TEST(RunConversion, AnOverflowNamesTheScaleAndWhereItCameFrom) {
+  struct Case {
+    std::string scale;
+    std::string shown;
+  } cases[] = {
+      {"-200", kBanner + "\nOverflow in module VXTCONVM at address 0000:0003\n"
+                         "vxtconv: fig.vxt:3: parameter 1 is 20000; at the scale 200 % from the "
+                         "command line it becomes 40000, outside -32768 to 32767\n"},
+      {"-150.5", kBanner + "\nOverflow in module VXTCONVM at address 0000:0003\n"
+                           "vxtconv: fig.vxt:3: parameter 3 is 30000; at the scale 150.5 % from "
+                           "the command line it becomes 45150, outside -32768 to 32767\n"},
+      {"-1e45", "\nOverflow in module VXTCONVM at address 0000:0000\n"
+                "vxtconv: the scale \"1E45\" % from the command line lies beyond the range of "
+                "32-bit reals\n"},
+  };
+  for (const Case& c : cases) {
+    RunResult result = run(kHead + "L,4,20000,0,30000,0,\r\n", {"fig", "out", c.scale});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.shown, c.shown);
+  }
+}
+
 TEST(RunConversion, EmptyLinesThatEndTheFileAreNoRecords) {
   RunResult plain = run(kHead + "Q,0,x,\r\nZ,1,5,\r\n");
   for (std::string ending : {"\r\n", "\r\n\r\n\r\n", "\r\n\r", "\r\n\r\n\x1a" "Q,0,y,"}) {

@@ -280,6 +280,27 @@ def printer_name_cleared(binary, directory, checks):
     checks.terminal_given_back(s)
 
 
+def scale_field_keeps_a_fraction(binary, directory, checks):
+    """demo3 out -12.5 -interactive, and -0.5: the scale field shows "12.5" and "0.5", and Enter
+    keeps the scale (0.125 and the single of 0.005), not a whole percentage."""
+    for given, path in ((b"12.5", b"\\path(13,-25)(38,-50)\r\n"),
+                        (b"0.5", b"\\path(0,-1)(1,-2)\r\n")):
+        s = Session(binary, directory, ["demo3", "out", "-" + given.decode(), "-interactive"])
+        s.wait_for_query(1)
+        s.type(ENTER)
+        s.wait_for_query(2)
+        checks.equal("scale field", s.screen.line_with(SCALE_PROMPT.rstrip()),
+                     SCALE_PROMPT + given.decode())
+        s.type(ENTER)
+        s.wait_for("the first option", lambda sc: sc.line_with("Now '-ascii'"))
+        s.type(ENTER * 5)
+        checks.equal("exit status", s.finish(), 0)
+        with open(os.path.join(directory, "out.tex"), "rb") as f:
+            checks.true(f"picture at the scale {given.decode()} %", path in f.read())
+        os.remove(os.path.join(directory, "out.tex"))
+        checks.terminal_given_back(s)
+
+
 def unanswered_cursor_report(binary, directory, checks):
     """A terminal that never answers the cursor report: each field starts after half a second
     at column 1, and the dialogue still ends."""
@@ -334,7 +355,7 @@ def keys_from_a_pipe(binary, directory, checks):
 
 
 CASES = [empty_name_goes_to_the_console, typed_name_scale_and_toggles, printer_name_cleared,
-         unanswered_cursor_report, interrupted_dialogue, keys_from_a_pipe]
+         scale_field_keeps_a_fraction, unanswered_cursor_report, interrupted_dialogue, keys_from_a_pipe]
 
 
 def main():

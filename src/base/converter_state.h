@@ -15,6 +15,10 @@ namespace vxt {
 /// The output name that sends the picture text to the console.
 constexpr std::string_view kConsoleName = "SCRN:";
 
+/// The encoding of the text of S and K records, from --kanji; `none` writes their bytes as
+/// they stand.
+enum class KanjiEncoding { none, sjis, euc, utf8 };
+
 /// Settings from the command line (and the dialogue); final once the set-up returns.
 struct Options {
   int16_t ascii = 0;
@@ -24,6 +28,7 @@ struct Options {
   int16_t noblcknarrw = 0;
   int16_t interactive = 0;
   float scale = 1.0f;
+  KanjiEncoding kanji = KanjiEncoding::none;
 };
 
 /// Number of parameter entries of a record.

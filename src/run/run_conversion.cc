@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "base/line_reader.h"
 #include "base/quoted_text.h"
+#include "cli/long_options.h"
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
 #include "dispatch/read_record.h"
@@ -195,7 +196,9 @@ int run_conversion(const std::vector<std::string>& args, Console& console, Termi
   ConverterState state;
   state.console = &console;
   try {
-    set_up_run(state, args, {kVersionText, kVersionFormula}, console, terminal, fs);
+    std::vector<std::string> words = args;
+    take_long_options(words, state.options);
+    set_up_run(state, words, {kVersionText, kVersionFormula}, console, terminal, fs);
     // The start values are the state's own; the text tables follow the final options.
     init_text_tables(state);
     convert(state, console, fs);

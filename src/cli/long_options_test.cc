@@ -1,0 +1,71 @@
+#include "cli/long_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+
+namespace vxt {
+namespace {
+
+TEST(LongOptions, TakesTheEncodingOutWhereverItStands) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> rest;
+    KanjiEncoding kanji;
+  } cases[] = {
+      {{"fig", "out", "-wide"}, {"fig", "out", "-wide"}, KanjiEncoding::none},
+      {{"--kanji=sjis", "fig"}, {"fig"}, KanjiEncoding::sjis},
+      {{"fig", "--kanji=euc", "out", "-50"}, {"fig", "out", "-50"}, KanjiEncoding::euc},
+      {{"fig", "out", "-wide", "--kanji=utf8"}, {"fig", "out", "-wide"}, KanjiEncoding::utf8},
+      {{"--kanji=sjis", "fig", "--kanji=utf8"}, {"fig"}, KanjiEncoding::utf8},
+      {{"--help"}, {"--help"}, KanjiEncoding::none},
+      {{"--kanji=euc", "--version"}, {"--version"}, KanjiEncoding::euc},
+      {{"fig", "-kanji=sjis"}, {"fig", "-kanji=sjis"}, KanjiEncoding::none},
+  };
+  for (Case& c : cases) {
+    Options options;
+    std::vector<std::string> args = c.args;
+    take_long_options(args, options);
+    EXPECT_EQ(args, c.rest) << c.args.size();
+    EXPECT_EQ(options.kanji, c.kanji) << c.args.size();
+  }
+}
+
+TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
+  const std::string encodings = ": the encoding must be sjis, euc or utf8";
+  const std::string options =
+      ": unknown option; the long options are --kanji=sjis, --kanji=euc, --kanji=utf8, "
+      "--help and --version";
+  struct Case {
+    std::vector<std::string> args;
+    std::string cause;
+  } cases[] = {
+      {{"fig", "--kanji=latin1"}, "--kanji=latin1" + encodings},
+      {{"fig", "--kanji=SJIS"}, "--kanji=SJIS" + encodings},
+      {{"fig", "--kanji"}, "--kanji" + encodings},
+      {{"fig", "--kanji="}, "--kanji=" + encodings},
+      {{"fig", "--kanji=utf8", "--kanji=utf-8"}, "--kanji=utf-8" + encodings},
+      {{"fig", "--kanjix=utf8"}, "--kanjix=utf8" + options},
+      {{"fig", "--wide"}, "--wide" + options},
+      {{"fig", "--"}, "--" + options},
+      {{"--KANJI=sjis", "fig"}, "--KANJI=sjis" + options},
+  };
+  for (Case& c : cases) {
+    Options options_out;
+    try {
+      take_long_options(c.args, options_out);
+      ADD_FAILURE() << c.cause;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), FailureKind::usage);
+      EXPECT_EQ(failure.text(), "");
+      EXPECT_EQ(failure.cause(), c.cause);
+      EXPECT_EQ(failure.file(), "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vxt

@@ -30,7 +30,7 @@ void set_up_run(ConverterState& state, const std::vector<std::string>& args,
   if (state.options.interactive) interactive_set_up(state, console, terminal);
   complete_file_name(state.output_name, FileKind::output);
   if (state.output_name.empty()) state.output_name = kConsoleName;
-  else fs.check_output_name(state.output_name);
+  else fs.check_output_name(state.output_name, state.input_name);
 }
 
 }  // namespace vxt

@@ -43,7 +43,7 @@ void PosixConsole::set_colour(int colour) {
 }
 
 void PosixConsole::StdoutSink::write(const char* data, size_t size) {
-  write_all(STDOUT_FILENO, data, size, "standard output");
+  write_all(STDOUT_FILENO, data, size, "standard output", "cannot write");
 }
 
 ByteSink& PosixConsole::screen_output() {

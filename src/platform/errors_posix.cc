@@ -1,8 +1,10 @@
 #include "platform/errors_posix.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "base/failure.h"
 
@@ -37,6 +39,7 @@ std::string errno_text(int err, const std::string& path) {
     case EFBIG: return "Disk full";
     case EMFILE:
     case ENFILE: return "Too many files";
+    case ENOMEM: return "Out of memory";
     case EIO: return "Device I/O error";
     case ENAMETOOLONG:
     case EINVAL: return "Bad file name";
@@ -44,6 +47,24 @@ std::string errno_text(int err, const std::string& path) {
   }
 }
 
-void fail_errno(int err, const std::string& path) { throw Failure(errno_text(err, path)); }
+void fail_errno(int err, const std::string& path, const std::string& name, std::string_view what) {
+  std::string cause(what);
+  std::string dir = directory_of(path);
+  if (err == ENOENT && dir != "." && !directory_exists(dir))
+    cause += ": the directory " + dir + " does not exist";
+  cause += " (" + std::string(std::strerror(err)) + ")";
+  throw Failure(errno_text(err, path)).because(std::move(cause)).in_file(name);
+}
+
+void fail_errno(int err, const std::string& name, std::string_view what) {
+  fail_errno(err, name, name, what);
+}
+
+void report_out_of_memory_directly() {
+  constexpr char kText[] = "\nOut of memory in module VXTCONVM at address 0000:0000\n";
+  // Nothing is left to do when standard error refuses even this.
+  ssize_t ignored = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+  (void)ignored;
+}
 
 }  // namespace vxt

@@ -13,7 +13,7 @@ enum class InputProbe { missing, empty, present };
 /// An output being written; it replaces the target only when committed.
 class OutputFile : public ByteSink {
  public:
-  /// Makes the written bytes the file's content (flush, close, rename into place).
+  /// Makes the written bytes the file's content (flush, close, put into place).
   virtual void commit() = 0;
 };
 
@@ -30,8 +30,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
   /// Looks at an input name without opening it for writing; never creates or deletes anything.
   virtual InputProbe probe_input(const std::string& name) = 0;
-  /// Refuses an output name that names an existing directory.
-  virtual void check_output_name(const std::string& name) = 0;
+  /// Refuses an output name that names an existing directory or the input file itself.
+  virtual void check_output_name(const std::string& name, const std::string& input_name) = 0;
   /// Opens an input file for reading.
   virtual std::unique_ptr<ByteSource> open_input(const std::string& name) = 0;
   /// Creates a fresh, private work file.

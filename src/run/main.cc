@@ -1,15 +1,28 @@
+#include <new>
 #include <string>
 #include <vector>
 
 #include "platform/console_posix.h"
+#include "platform/errors_posix.h"
 #include "platform/file_system_posix.h"
+#include "platform/signals_posix.h"
 #include "platform/terminal_posix.h"
 #include "run/run_conversion.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  vxt::PosixConsole console;
-  vxt::PosixTerminal terminal(console);
-  vxt::PosixFileSystem fs;
-  return vxt::run_conversion(args, console, terminal, fs);
+  // Before anything else can open a file: no file of ours may take the number of a closed
+  // standard descriptor, and no signal may leave a temporary behind.
+  vxt::hold_standard_descriptors();
+  vxt::catch_ending_signals();
+  try {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vxt::PosixConsole console;
+    vxt::PosixTerminal terminal(console);
+    vxt::PosixFileSystem fs;
+    return vxt::run_conversion(args, console, terminal, fs);
+  } catch (const std::bad_alloc&) {
+    // run_conversion reports it itself; this is for when even that finds no memory.
+    vxt::report_out_of_memory_directly();
+    return 1;
+  }
 }

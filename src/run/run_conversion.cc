@@ -1,6 +1,7 @@
 #include "run/run_conversion.h"
 
 #include <memory>
+#include <new>
 
 #include "base/converter_state.h"
 #include "base/failure.h"
@@ -185,17 +186,17 @@ std::string banner_line() {
 
 int run_conversion(const std::vector<std::string>& args, Console& console, Terminal& terminal,
                    FileSystem& fs) {
-  if (only_argument(args, "--help")) {
-    write_to_screen(console, usage_text(usage_screen("", kVersionText, kVersionFormula)));
-    return 0;
-  }
-  if (only_argument(args, "--version")) {
-    write_to_screen(console, banner_line() + "\n");
-    return 0;
-  }
   ConverterState state;
   state.console = &console;
   try {
+    if (only_argument(args, "--help")) {
+      write_to_screen(console, usage_text(usage_screen("", kVersionText, kVersionFormula)));
+      return 0;
+    }
+    if (only_argument(args, "--version")) {
+      write_to_screen(console, banner_line() + "\n");
+      return 0;
+    }
     std::vector<std::string> words = args;
     take_long_options(words, state.options);
     set_up_run(state, words, {kVersionText, kVersionFormula}, console, terminal, fs);
@@ -206,6 +207,10 @@ int run_conversion(const std::vector<std::string>& args, Console& console, Termi
   } catch (const Failure& failure) {
     report(failure, state, console, terminal);
     return exit_status(failure.kind());
+  } catch (const std::bad_alloc&) {
+    // By now the unwinding has given back what the run held.
+    report(Failure("Out of memory"), state, console, terminal);
+    return exit_status(FailureKind::general);
   }
 }
 

@@ -112,8 +112,8 @@ InputProbe FakeFileSystem::probe_input(const std::string& name) {
   return it->second.empty() ? InputProbe::empty : InputProbe::present;
 }
 
-void FakeFileSystem::check_output_name(const std::string& name) {
-  if (directories.count(name) != 0) throw Failure("Path/File access error");
+void FakeFileSystem::check_output_name(const std::string& name, const std::string& input_name) {
+  if (directories.count(name) != 0 || name == input_name) throw Failure("Path/File access error");
 }
 
 std::unique_ptr<ByteSource> FakeFileSystem::open_input(const std::string& name) {

@@ -73,7 +73,7 @@ class ScriptedConsole : public Console, public Terminal {
 class FakeFileSystem : public FileSystem {
  public:
   InputProbe probe_input(const std::string& name) override;
-  void check_output_name(const std::string& name) override;
+  void check_output_name(const std::string& name, const std::string& input_name) override;
   std::unique_ptr<ByteSource> open_input(const std::string& name) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(const std::string& name) override;

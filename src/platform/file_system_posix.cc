@@ -123,6 +123,8 @@ struct Place {
   std::string leaf;
   /// The name itself is a symbolic link.
   bool through_link = false;
+  /// The walk stopped at a link that the rule below does not let us follow.
+  bool protected_link = false;
 };
 
 std::deque<std::string> components(const std::string& path) {
@@ -171,7 +173,10 @@ int find_place(const std::string& name, Place& place) {
     }
     if (S_ISLNK(info.st_mode)) {
       if (++links > kMaxLinks) return ELOOP;
-      if (is_protected_link(place.dir.get(), info)) return EACCES;
+      if (is_protected_link(place.dir.get(), info)) {
+        place.protected_link = true;
+        return EACCES;
+      }
       char target[PATH_MAX];
       ssize_t size = ::readlinkat(place.dir.get(), part.c_str(), target, sizeof target);
       if (size < 0) return errno;
@@ -197,6 +202,10 @@ int find_place(const std::string& name, Place& place) {
 Place place_of_output(const std::string& name) {
   Place place;
   int err = find_place(name, place);
+  if (err != 0 && place.protected_link)
+    fail_errno(err, name,
+               "cannot create the output: a symbolic link in a sticky directory is followed only "
+               "when it belongs to you or to the directory's owner");
   if (err != 0) fail_errno(err, name, kCannotCreate);
   return place;
 }

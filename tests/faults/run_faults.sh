@@ -1,17 +1,28 @@
 #!/bin/bash
 # Fault injection with the real converter: full disks, file-size limits, missing and read-only
-# places, unreadable and vanishing inputs, a huge record line, ten million records, and eight
-# runs at once in one directory.
+# places, unreadable and vanishing inputs, a huge record line, ten million records, eight runs
+# at once in one directory, an output that is the input, signals at known moments, closed
+# standard descriptors, too little memory, and outputs that are links, belong to another user or
+# lie in a directory that may not be written.
 #
-#   run_faults.sh VXTCONV VANISH_ON_OPEN_LIBRARY
+#   run_faults.sh VXTCONV FAULT_SHIM_LIBRARY
 #
 # Every failing case must show the failure's message, end with status 1, create no output,
 # leave an existing output as it was, and leave no work file or temporary output behind.
-# Cases that need an unprivileged user or a private tmpfs are reported as SKIP when the
-# machine cannot give them; the script then ends with status 77 (no case passes silently).
+# Cases that need an unprivileged user, a private tmpfs or a memory limit are reported as SKIP
+# when the machine cannot give them; the script then ends with status 77 (no case passes
+# silently). Run as root, the cases touch nothing outside their own directory: devices are
+# nodes of their own, and the end checks that the machine's devices and /tmp are as they were.
 set -u
 converter=$(realpath "$1")
-vanish_library=$(realpath "$2")
+shim_library=$(realpath "$2")
+
+# What the cases must leave as it is outside their directory.
+outside_state() {
+  stat -c '%n %F %t:%T %i %U %a' /dev/full /dev/null /dev/zero 2>/dev/null
+  find /tmp -maxdepth 1 \( -name '.vxtconv-*' -o -name 'vxtconv-work-*' \) 2>/dev/null | sort
+}
+outside_before=$(outside_state)
 
 root=$(mktemp -d /tmp/vxtconv-faults.XXXXXX)
 chmod 755 "$root"
@@ -74,6 +85,16 @@ convert_limited() {
 }
 
 problem() { problems+=("$*"); }
+
+# The converter with the fault shim preloaded; an ASan runtime wants to come first, and the
+# shim only forwards the calls it watches.
+shim=(env LD_PRELOAD="$shim_library"
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+
+# Our line after the original one: exactly $1.
+expect_line() {
+  grep -Fqx -- "$1" "$err" || problem "no line '$1'; stderr: $(head -c 400 "$err")"
+}
 
 # The general failure message with the text $1 (and the address $2 when it is known).
 expect_failure() {
@@ -167,21 +188,49 @@ fi
 
 # --- Full disks -------------------------------------------------------------------------------
 
-begin output_on_dev_full
+# A full device of the case's own (the machine's /dev/full is never written to), reached
+# through a link as a device usually is. Without root there is no mknod; /dev/full is then
+# safe, since a user cannot replace it.
+full_device() {  # PATH: makes PATH a full device, or a link to /dev/full without root
+  mknod "$1" c 1 7 2>/dev/null || ln -s /dev/full "$1"
+}
+
+begin output_on_full_device
 line_figure >"$dir/fig.vxt"
-ln -s /dev/full "$dir/out.tex"
+full_device "$dir/full"
+ln -s full "$dir/out.tex"
 convert fig out
 expect_failure "Disk full"
-[ "$(readlink "$dir/out.tex")" = /dev/full ] || problem "out.tex is no longer the link to /dev/full"
+grep -Fqx "vxtconv: out.tex: cannot write the output (No space left on device)" "$err" ||
+  problem "no line naming out.tex and the system's text"
+[ "$(readlink "$dir/out.tex")" = full ] || problem "out.tex is no longer the link to the device"
+[ -c "$dir/full" ] || [ -L "$dir/full" ] || problem "the device was replaced"
 expect_no_leftovers
 end
 
 # Without an output name the picture goes to standard output, here a full device.
-begin console_on_dev_full
+begin console_on_full_device
 line_figure >"$dir/fig.vxt"
-(cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig) >/dev/full 2>"$err" </dev/null
+full_device "$root/$name/full"
+(cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig) >"$root/$name/full" 2>"$err" </dev/null
 status=$?
 expect_failure "Disk full"
+grep -Fqx "vxtconv: standard output: cannot write (No space left on device)" "$err" ||
+  problem "no line naming standard output"
+expect_no_leftovers
+end
+
+# A FIFO output is written directly, as a device is.
+begin output_is_fifo
+line_figure >"$dir/fig.vxt"
+mkfifo "$dir/out.tex"
+cat "$dir/out.tex" >"$root/$name/read" &
+reader=$!
+convert fig out
+wait "$reader"
+expect_success
+expect_content "$root/$name/read" line_picture
+[ -p "$dir/out.tex" ] || problem "out.tex is no longer a FIFO"
 expect_no_leftovers
 end
 
@@ -343,8 +392,7 @@ begin input_vanishes
 line_figure >"$dir/fig.vxt"
 printf '%s' "$old_output" >"$dir/out.tex"
 # An ASan runtime wants to come first; the preloaded library only forwards open().
-prefix=(env LD_PRELOAD="$vanish_library" VXT_VANISH_PATH=fig.vxt
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+prefix=("${shim[@]}" VXT_VANISH_PATH=fig.vxt)
 convert fig out
 expect_failure "File not found" "0000:0000"
 expect_absent "$dir/fig.vxt"
@@ -456,6 +504,354 @@ done
 for pid in "${pids[@]}"; do wait "$pid" || problem "a run failed"; done
 cmp -s "$dir/single.tex" "$dir/out.tex" || problem "out.tex differs from a single run"
 expect_no_leftovers
+end
+
+
+# --- The output is never the input ---------------------------------------------------------------
+
+# By name, through a symbolic link, through a second hard link: refused before anything is
+# written, the input kept byte for byte.
+for way in name symlink hard_link; do
+  begin output_is_input_by_$way
+  line_figure >"$dir/fig.vxt"
+  case $way in
+    name) target=fig.vxt ;;
+    symlink) ln -s fig.vxt "$dir/out.tex"; target=out ;;
+    hard_link) ln "$dir/fig.vxt" "$dir/out.tex"; target=out ;;
+  esac
+  convert fig $target
+  expect_failure "Path/File access error" "0000:0000"
+  [ $way = name ] && shown=fig.vxt || shown=out.tex
+  expect_line "vxtconv: $shown: this output is the input file fig.vxt"
+  expect_content "$dir/fig.vxt" line_figure
+  [ "$(head -c 72 "$err")" = "$banner" ] && problem "the banner was shown: the run went on"
+  [ "$(ls "$dir" | wc -l)" -eq $([ $way = name ] && echo 1 || echo 2) ] || problem "files made: $(ls "$dir")"
+  expect_no_leftovers
+  end
+done
+
+# --- Signals --------------------------------------------------------------------------------------
+
+# A figure of about 9 MB: pass 1 reads it in more than a hundred blocks, pass 2 writes dozens.
+signal_records=1000000
+# Runs the converter in the background with the fault shim stopping it at a moment ($moment,
+# VXT_STOP_READING=... or VXT_STOP_WRITING=...), sends signal $1 there and lets it go on; sets
+# $status. The shell would have a background job ignore SIGINT and SIGQUIT: env gives them back
+# their default, as an interactive shell does. No core file is written for SIGQUIT.
+convert_signalled() {
+  local signal=$1 pid state waited=0
+  shift
+  (cd "$dir" && ulimit -c 0 && exec env --default-signal=INT,QUIT,PIPE TMPDIR="$tmp" \
+     "${shim[@]}" "$moment" "${extra[@]}" "$exe" "$@") >"$out" 2>"$err" </dev/null &
+  pid=$!
+  stopped=no
+  while [ $waited -lt 600 ]; do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) || break
+    [ "$state" = T ] && { stopped=yes; break; }
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  [ $stopped = yes ] || problem "the run never reached the moment $moment"
+  kill -s "$signal" "$pid" 2>/dev/null
+  kill -s CONT "$pid" 2>/dev/null
+  { wait "$pid"; } 2>/dev/null  # no job report of the signal on our standard error
+  status=$?
+}
+
+signal_number() { kill -l "$1"; }
+
+# Each row: case name, signal, moment, whether O_TMPFILE is refused (the temporary then has a
+# name), whether an earlier output exists.
+while read -r case_name signal moment no_tmpfile earlier; do
+  begin "$case_name"
+  comment_figure $signal_records >"$dir/fig.vxt"
+  [ "$earlier" = yes ] && printf '%s' "$old_output" >"$dir/out.tex"
+  extra=()
+  [ "$no_tmpfile" = yes ] && extra=(VXT_NO_TMPFILE=1)
+  convert_signalled "$signal" fig out
+  want=$((128 + $(signal_number "$signal")))
+  [ "$status" -eq "$want" ] || problem "exit status $status, expected $want"
+  if [ "$earlier" = yes ]; then expect_old_output "$dir/out.tex"; else expect_absent "$dir/out.tex"; fi
+  [ "$(ls -A "$dir")" = "fig.vxt$([ "$earlier" = yes ] && printf '\nout.tex')" ] ||
+    problem "left in the directory: $(ls -A "$dir" | tr '\n' ' ')"
+  [ -e "$dir/core" ] && problem "a core file was written"
+  expect_no_leftovers
+  end
+done <<'TABLE'
+sigint_in_pass_1                SIGINT  VXT_STOP_READING=fig.vxt:40  no  yes
+sigterm_in_pass_1_named_work    SIGTERM VXT_STOP_READING=fig.vxt:80  yes yes
+sighup_at_start_of_pass_2       SIGHUP  VXT_STOP_WRITING=temporary:1 no  yes
+sigint_in_pass_2                SIGINT  VXT_STOP_WRITING=temporary:20 no  no
+sigterm_in_pass_2_named         SIGTERM VXT_STOP_WRITING=temporary:20 yes yes
+sigquit_in_pass_2_named         SIGQUIT VXT_STOP_WRITING=temporary:30 yes no
+sighup_in_pass_2_named          SIGHUP  VXT_STOP_WRITING=temporary:5  yes no
+TABLE
+
+# Where the file system has anonymous files, not even SIGKILL leaves the output's new file.
+begin sigkill_in_pass_2
+if ! python3 -c 'import os,sys; os.close(os.open(sys.argv[1], os.O_TMPFILE | os.O_WRONLY))' "$dir" 2>/dev/null; then
+  skip "the file system has no anonymous files (O_TMPFILE)"
+else
+  comment_figure $signal_records >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  moment=VXT_STOP_WRITING=temporary:20 extra=()
+  convert_signalled SIGKILL fig out
+  [ "$status" -eq 137 ] || problem "exit status $status, expected 137"
+  expect_old_output "$dir/out.tex"
+  [ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex " ] || problem "left: $(ls -A "$dir")"
+  expect_no_leftovers
+  end
+fi
+
+# Copying into a target with a second name cannot be undone half way, so a signal waits for the
+# copy to end: the target then holds the whole new picture, and the run ends by the signal.
+begin sigterm_while_writing_through
+comment_figure $signal_records >"$dir/fig.vxt"
+printf '%s' "$old_output" >"$dir/out.tex"
+ln "$dir/out.tex" "$dir/second.tex"
+moment=VXT_STOP_WRITING=out.tex:1 extra=()
+convert_signalled SIGTERM fig out
+[ "$status" -eq 143 ] || problem "exit status $status, expected 143"
+expect_content "$dir/out.tex" comment_picture $signal_records
+[ "$dir/out.tex" -ef "$dir/second.tex" ] || problem "second.tex is no longer the same file"
+expect_no_leftovers
+end
+
+# A reader that goes away: SIGPIPE ends the run with its status, and nothing stays.
+begin sigpipe_on_closed_pipe
+comment_figure 100000 >"$dir/fig.vxt"
+(cd "$dir" && exec env --default-signal=PIPE TMPDIR="$tmp" "$exe" fig) 2>"$err" </dev/null |
+  head -c 10 >/dev/null
+status=${PIPESTATUS[0]}
+[ "$status" -eq 141 ] || problem "exit status $status, expected 141"
+[ "$(ls -A "$dir")" = fig.vxt ] || problem "left: $(ls -A "$dir")"
+expect_no_leftovers
+end
+
+# Without anonymous files a run still leaves nothing but its output.
+begin named_temporaries
+line_figure >"$dir/fig.vxt"
+printf '%s' "$old_output" >"$dir/out.tex"
+prefix=("${shim[@]}" VXT_NO_TMPFILE=1)
+convert fig out
+expect_success
+expect_content "$dir/out.tex" line_picture
+expect_no_leftovers
+end
+
+# --- Closed standard descriptors ---------------------------------------------------------------------
+
+# Runs the converter with the redirections $1 (eval'd) and the arguments after it.
+convert_redirected() {
+  local redirections=$1
+  shift
+  (cd "$dir" && eval "exec env TMPDIR=\"\$tmp\" \"\$exe\" \"\$@\" >\"\$out\" 2>\"\$err\" </dev/null $redirections")
+  status=$?
+}
+
+# No file of ours takes the number of a closed descriptor: the picture is the same bytes.
+for redirections in '2>&-' '>&- 2>&-' '<&- >&- 2>&-'; do
+  begin "closed_$(echo "$redirections" | tr -dc '0-9&<>-' | tr '&<>-' 'aioc')"
+  line_figure >"$dir/fig.vxt"
+  convert_redirected "$redirections" fig out
+  expect_success
+  expect_content "$dir/out.tex" line_picture
+  [ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex " ] || problem "files: $(ls -A "$dir")"
+  expect_no_leftovers
+  end
+done
+
+# Console output with standard output closed is a failure, and the picture goes nowhere else.
+for redirections in '>&-' '<&- >&-'; do
+  begin "console_with_closed_$(echo "$redirections" | tr -dc '0-9&<>-' | tr '&<>-' 'aioc')"
+  line_figure >"$dir/fig.vxt"
+  convert_redirected "$redirections" fig
+  expect_failure "Path/File access error" "0000:0003"
+  expect_line "vxtconv: standard output: cannot write (Bad file descriptor)"
+  [ "$(ls -A "$dir")" = fig.vxt ] || problem "files: $(ls -A "$dir")"
+  expect_no_leftovers
+  end
+done
+
+# The usage screen and the version whose writing fails.
+for row in '--version|>&-|Path/File access error|Bad file descriptor' \
+           '--help|>"$root/$name/full"|Disk full|No space left on device'; do
+  IFS='|' read -r word redirections text system <<<"$row"
+  begin "${word#--}_write_fails"
+  full_device "$root/$name/full"
+  convert_redirected "$redirections" "$word"
+  expect_failure "$text" "0000:0000"
+  expect_line "vxtconv: standard output: cannot write ($system)"
+  expect_no_leftovers
+  end
+done
+
+# --- Out of memory --------------------------------------------------------------------------------
+
+# Under a limit of address space the run ends through the failure path, never with an abort.
+# A sanitizer build cannot start under such a limit; the cases are then skipped.
+memory_limit_reason=
+(ulimit -v 30000 && exec "$exe" --version) >/dev/null 2>&1 ||
+  memory_limit_reason="the converter cannot start under a memory limit (a sanitizer build?)"
+
+while read -r case_name limit figure; do
+  begin "$case_name"
+  if [ -n "$memory_limit_reason" ]; then skip "$memory_limit_reason"; continue; fi
+  case $figure in
+    small) line_figure >"$dir/fig.vxt" ;;
+    long_line) { printf '%sX,0,' "$header"; a_run $ten_mb a; printf ',\r\n'; } >"$dir/fig.vxt" ;;
+  esac
+  printf '%s' "$old_output" >"$dir/out.tex"
+  (cd "$dir" && ulimit -v "$limit" && exec env TMPDIR="$tmp" "$exe" fig out) >"$out" 2>"$err" </dev/null
+  status=$?
+  expect_failure "Out of memory"
+  grep -q "terminate\|Aborted" "$err" && problem "aborted: $(head -c 300 "$err")"
+  expect_old_output "$dir/out.tex"
+  expect_no_leftovers
+  end
+done <<'TABLE'
+out_of_memory_in_a_tiny_limit   6000  small
+out_of_memory_for_a_long_line  16000  long_line
+TABLE
+
+# --- Owners, modes, links -------------------------------------------------------------------------------
+
+# Runs as root only: root may give a file to another user.
+root_reason=
+[ "$(id -u)" -eq 0 ] || root_reason="needs root to give files to another user"
+
+# Root converting into a user's file keeps it theirs, with its mode.
+begin owner_and_mode_kept
+if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_reason:-$unprivileged_reason}"; else
+  line_figure >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  chown nobody:nogroup "$dir/out.tex"
+  chmod 640 "$dir/out.tex"
+  convert fig out
+  expect_success
+  expect_content "$dir/out.tex" line_picture
+  [ "$(stat -c '%U:%G %a' "$dir/out.tex")" = "nobody:nogroup 640" ] ||
+    problem "out.tex is now $(stat -c '%U:%G %a' "$dir/out.tex")"
+  expect_no_leftovers
+  end
+fi
+
+# A second hard link stays a name of the same file, written only when the run succeeds.
+begin hard_link_written_through
+line_figure >"$dir/fig.vxt"
+printf '%s' "$old_output" >"$dir/out.tex"
+ln "$dir/out.tex" "$dir/other.tex"
+{ printf '%s' "$header"; printf 'L,4,1,2\r\n'; } >"$dir/bad.vxt"
+convert bad out
+expect_failure "Illegal function call" "0000:0003"
+expect_old_output "$dir/out.tex"
+expect_old_output "$dir/other.tex"
+convert fig out
+expect_success
+expect_content "$dir/out.tex" line_picture
+[ "$dir/out.tex" -ef "$dir/other.tex" ] || problem "other.tex was detached"
+expect_no_leftovers
+end
+
+# A symbolic link stays a link; the file it reaches gets the picture, only on success.
+begin symlink_written_through
+line_figure >"$dir/fig.vxt"
+mkdir "$dir/real"
+printf '%s' "$old_output" >"$dir/real/target.tex"
+chmod 600 "$dir/real/target.tex"
+ln -s real/target.tex "$dir/out.tex"
+{ printf '%s' "$header"; printf 'L,4,1,2\r\n'; } >"$dir/bad.vxt"
+convert bad out
+expect_failure "Illegal function call" "0000:0003"
+expect_old_output "$dir/real/target.tex"
+convert fig out
+expect_success
+[ "$(readlink "$dir/out.tex")" = real/target.tex ] || problem "out.tex is no longer the link"
+expect_content "$dir/real/target.tex" line_picture
+[ "$(stat -c %a "$dir/real/target.tex")" = 600 ] || problem "the target's mode changed"
+[ "$(ls -A "$dir/real")" = target.tex ] || problem "left beside the target: $(ls -A "$dir/real")"
+expect_no_leftovers
+end
+
+# A dangling link creates its target, as a shell redirection does.
+begin dangling_link_creates_target
+line_figure >"$dir/fig.vxt"
+mkdir "$dir/real"
+ln -s real/new.tex "$dir/out.tex"
+convert fig out
+expect_success
+[ -L "$dir/out.tex" ] || problem "out.tex is no longer a link"
+expect_content "$dir/real/new.tex" line_picture
+expect_no_leftovers
+end
+
+# An existing output that the user may write, in a directory they may not write or in a
+# sticky one where the file is another user's, is written through at the end.
+for where in read_only_directory sticky_directory; do
+  begin "writable_output_in_$where"
+  if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; continue; fi
+  line_figure >"$dir/fig.vxt"
+  mkdir "$dir/place"
+  printf '%s' "$old_output" >"$dir/place/out.tex"
+  give_away
+  if [ $where = read_only_directory ]; then
+    chmod 555 "$dir/place"
+  else
+    [ "$(id -u)" -eq 0 ] && chown root:root "$dir/place" "$dir/place/out.tex"
+    chmod 1777 "$dir/place"
+    chmod 666 "$dir/place/out.tex"
+  fi
+  owner_before=$(stat -c '%U:%G %a %i' "$dir/place/out.tex")
+  convert fig place/out
+  expect_success
+  expect_content "$dir/place/out.tex" line_picture
+  [ "$(stat -c '%U:%G %a %i' "$dir/place/out.tex")" = "$owner_before" ] ||
+    problem "out.tex was $owner_before, now $(stat -c '%U:%G %a %i' "$dir/place/out.tex")"
+  [ "$(ls -A "$dir/place")" = out.tex ] || problem "left: $(ls -A "$dir/place")"
+  expect_no_leftovers
+  end
+done
+
+# A link that another user left in a sticky directory everybody may write is not followed
+# (the kernel's protected_symlinks rule, whatever the machine's setting); one of the
+# directory's owner is.
+begin protected_symlink_refused
+if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_reason:-$unprivileged_reason}"; else
+  line_figure >"$dir/fig.vxt"
+  mkdir "$dir/sticky"
+  chmod 1777 "$dir/sticky"
+  printf '%s' "$old_output" >"$dir/victim"
+  "${unprivileged[@]}" ln -s ../victim "$dir/sticky/out.tex"
+  ln -s ../victim "$dir/sticky/own.tex"
+  convert fig sticky/out
+  expect_failure "Permission denied"
+  expect_line "vxtconv: sticky/out.tex: cannot create the output: a symbolic link in a sticky directory is followed only when it belongs to you or to the directory's owner (Permission denied)"
+  expect_old_output "$dir/victim"
+  [ "$(ls -A "$dir/sticky" | tr '\n' ' ')" = "out.tex own.tex " ] || problem "left: $(ls -A "$dir/sticky")"
+  convert fig sticky/own
+  expect_success
+  expect_content "$dir/victim" line_picture
+  expect_no_leftovers
+  end
+fi
+
+# The temporary's name never lengthens the output's: a last component of 255 bytes works, new
+# and replaced.
+begin name_of_255_bytes
+line_figure >"$dir/fig.vxt"
+long=$(printf 'n%.0s' $(seq 251))
+convert fig "$long"
+expect_success
+expect_content "$dir/$long.tex" line_picture
+printf '%s' "$old_output" >"$dir/$long.tex"
+convert fig "$long"
+expect_success
+expect_content "$dir/$long.tex" line_picture
+expect_no_leftovers
+end
+
+begin nothing_outside_changed
+[ "$(outside_state)" = "$outside_before" ] || problem "outside the test directory: $(diff <(echo "$outside_before") <(outside_state))"
 end
 
 echo "$passed passed, $failed failed, $skipped skipped"

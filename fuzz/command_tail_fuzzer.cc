@@ -2,7 +2,7 @@
 // file names, then a whole run with the same arguments over a small figure.
 //
 // The input is the argument list, one argument per line ("\n" separates them; CR and NUL stay
-// inside an argument, where the tail is cut). A tail that holds "-INTERACTIVE" in any case is
+// inside an argument, where the command line is cut). A tail that holds "-INTERACTIVE" in any case is
 // skipped: the dialogue has its own tests and would only replay scripted keys here.
 
 #include <cmath>
@@ -58,23 +58,31 @@ std::string completed(std::string name, vxt::FileKind kind) {
   return name;
 }
 
+bool holds_line_end(const std::string& text) {
+  return text.find('\r') != std::string::npos || text.find('\0') != std::string::npos;
+}
+
 void check_tail_pieces(const std::vector<std::string>& args) {
-  std::string tail = vxt::command_tail(args);
-  FUZZ_CHECK(tail.find('\r') == std::string::npos && tail.find('\0') == std::string::npos);
-  FUZZ_CHECK(tail.empty() || (tail.front() != ' ' && tail.back() != ' '));
-  vxt::TailParts parts = vxt::split_tail(tail);
-  FUZZ_CHECK(parts.option_text == upper_case(parts.option_text));
-  FUZZ_CHECK(parts.names.empty() || parts.names.back() != ' ');
-  FUZZ_CHECK(parts.option_text.empty() || parts.option_text.front() == '-');
-  std::string input, output;
-  vxt::split_names(parts.names, input, output);
-  FUZZ_CHECK(input.find(' ') == std::string::npos);
-  FUZZ_CHECK(output.empty() || output.front() != ' ');
+  vxt::CommandLine line = vxt::split_arguments(args);
+  FUZZ_CHECK(!holds_line_end(line.input_name) && !holds_line_end(line.output_name) &&
+             !holds_line_end(line.option_text));
+  FUZZ_CHECK(line.input_name.empty() || line.input_name.front() != '-');
+  FUZZ_CHECK(line.output_name.empty() || line.output_name.front() != '-');
+  FUZZ_CHECK(line.option_text.empty() || line.option_text.front() == '-');
+  FUZZ_CHECK(line.option_text.empty() || line.option_text.back() != ' ');
+  vxt::Options options;
+  try {
+    for (const std::string& word : vxt::parse_options(line.option_text, options))
+      FUZZ_CHECK(!word.empty() && word.find(' ') == std::string::npos &&
+                 line.option_text.find(word) != std::string::npos);
+  } catch (const vxt::Failure& failure) {
+    FUZZ_CHECK(failure.text() == "Overflow");
+  }
   // A completed name is complete: completing it again changes nothing.
   for (vxt::FileKind kind : {vxt::FileKind::input, vxt::FileKind::output}) {
-    std::string once = completed(input, kind);
+    std::string once = completed(line.input_name, kind);
     FUZZ_CHECK(completed(once, kind) == once);
-    once = completed(output, kind);
+    once = completed(line.output_name, kind);
     FUZZ_CHECK(completed(once, kind) == once);
   }
 }

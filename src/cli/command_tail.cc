@@ -1,6 +1,7 @@
 #include "cli/command_tail.h"
 
 #include <array>
+#include <numeric>
 
 #include "base/failure.h"
 #include "base/numeric.h"
@@ -24,51 +25,113 @@ constexpr std::array<OptionWord, 6> kOptionWords{{
     {"-NOBLCKNARRW", &Options::noblcknarrw},
 }};
 
-std::string trim_trailing_blanks(const std::string& text) {
-  size_t last = text.find_last_not_of(' ');
-  return last == std::string::npos ? "" : text.substr(0, last + 1);
+// The scale's "-" and the end of its number text in `text`; npos when there is none.
+struct ScaleSpan {
+  size_t dash;
+  size_t end;
+};
+
+ScaleSpan find_scale(const std::string& text) {
+  size_t dash = text.find('-');
+  while (dash != std::string::npos && !(dash + 1 < text.size() && is_digit(text[dash + 1])))
+    dash = text.find('-', dash + 1);
+  if (dash == std::string::npos) return {dash, dash};
+  size_t end = text.find(' ', dash + 1);
+  return {dash, end == std::string::npos ? text.size() : end};
 }
+
+// The option text as the option words and the scale read it, with the position that each of
+// its bytes had in the text as typed, so that what they use can be marked there.
+class OptionReading {
+ public:
+  explicit OptionReading(const std::string& typed)
+      : text_(upper_case(typed)), origin_(typed.size()), used_(typed.size(), false) {
+    std::iota(origin_.begin(), origin_.end(), size_t{0});
+  }
+
+  // Removes the first occurrence of `word`; false when there is none.
+  bool take(std::string_view word) {
+    size_t at = text_.find(word);
+    if (at == std::string::npos) return false;
+    mark(at, at + word.size());
+    text_.erase(at, word.size());
+    origin_.erase(origin_.begin() + static_cast<long>(at),
+                  origin_.begin() + static_cast<long>(at + word.size()));
+    return true;
+  }
+
+  float take_scale() {
+    ScaleSpan span = find_scale(text_);
+    if (span.dash == std::string::npos) return 1.0f;
+    mark(span.dash, span.end);
+    return parse_scale(text_);
+  }
+
+  // The blank-separated words of `typed` of which no byte was used.
+  std::vector<std::string> unused_words(const std::string& typed) const {
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < typed.size()) {
+      size_t end = typed.find(' ', start);
+      if (end == std::string::npos) end = typed.size();
+      bool any_used = false;
+      for (size_t i = start; i < end; ++i) any_used = any_used || used_[i];
+      if (end > start && !any_used) words.push_back(typed.substr(start, end - start));
+      start = end + 1;
+    }
+    return words;
+  }
+
+ private:
+  void mark(size_t from, size_t to) {
+    for (size_t i = from; i < to; ++i) used_[origin_[i]] = true;
+  }
+
+  std::string text_;
+  std::vector<size_t> origin_;
+  std::vector<bool> used_;
+};
+
+bool is_option(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
 }  // namespace
 
-std::string command_tail(const std::vector<std::string>& args) {
-  std::string tail;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (i != 0) tail += ' ';
-    tail += args[i];
+CommandLine split_arguments(const std::vector<std::string>& args) {
+  CommandLine line;
+  int names = 0;
+  for (const std::string& whole : args) {
+    size_t cut = whole.find_first_of(std::string_view("\r\0", 2));
+    std::string arg = whole.substr(0, cut);
+    if (!line.option_text.empty() || is_option(arg)) {
+      if (!line.option_text.empty()) line.option_text += ' ';
+      line.option_text += arg;
+    } else if (names == 0) {
+      line.input_name = arg;
+    } else if (names == 1) {
+      line.output_name = arg;
+    } else if (!line.third_name) {
+      line.third_name = arg;
+    }
+    ++names;
+    if (cut != std::string::npos) break;
   }
-  size_t cut = tail.find_first_of(std::string_view("\r\0", 2));
-  if (cut != std::string::npos) tail.resize(cut);
-  return std::string(trim_blanks(tail));
+  // Read as the tail was: without blanks at its end.
+  line.option_text.resize(line.option_text.find_last_not_of(' ') + 1);
+  return line;
 }
 
-TailParts split_tail(const std::string& tail) {
-  size_t pair = tail.find(" -");
-  if (pair != std::string::npos)
-    return {trim_trailing_blanks(tail.substr(0, pair)), upper_case(tail.substr(pair + 1))};
-  if (!tail.empty() && tail[0] == '-') return {"", upper_case(tail)};
-  return {tail, ""};
-}
-
-void parse_options(std::string option_text, Options& options) {
-  for (const OptionWord& option : kOptionWords) {
-    options.*option.field = 0;
-    size_t at = option_text.find(option.word);
-    if (at == std::string::npos) continue;
-    options.*option.field = 1;
-    option_text.erase(at, option.word.size());
-  }
-  options.scale = parse_scale(option_text);
+std::vector<std::string> parse_options(const std::string& option_text, Options& options) {
+  OptionReading reading(option_text);
+  for (const OptionWord& option : kOptionWords)
+    options.*option.field = reading.take(option.word) ? 1 : 0;
+  options.scale = reading.take_scale();
+  return reading.unused_words(option_text);
 }
 
 float parse_scale(const std::string& option_text) {
-  size_t dash = option_text.find('-');
-  while (dash != std::string::npos &&
-         !(dash + 1 < option_text.size() && is_digit(option_text[dash + 1])))
-    dash = option_text.find('-', dash + 1);
-  if (dash == std::string::npos) return 1.0f;
-  size_t end = option_text.find(' ', dash + 1);
-  std::string number = option_text.substr(dash + 1, end == std::string::npos ? end : end - dash - 1);
+  ScaleSpan span = find_scale(option_text);
+  if (span.dash == std::string::npos) return 1.0f;
+  std::string number = option_text.substr(span.dash + 1, span.end - span.dash - 1);
   try {
     return scale_from_percentage(number);
   } catch (Failure& failure) {
@@ -78,16 +141,9 @@ float parse_scale(const std::string& option_text) {
   }
 }
 
-void split_names(const std::string& names, std::string& input_name, std::string& output_name) {
-  size_t blank = names.find(' ');
-  if (blank == std::string::npos) {
-    input_name = names;
-    output_name.clear();
-    return;
-  }
-  input_name = names.substr(0, blank);
-  size_t rest = names.find_first_not_of(' ', blank);
-  output_name = rest == std::string::npos ? "" : names.substr(rest);
+std::string ignored_word_text(const std::string& word) {
+  if (is_option(word)) return "ignored: " + upper_case(word);
+  return "ignored: " + word + " (names come before the options)";
 }
 
 }  // namespace vxt

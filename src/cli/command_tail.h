@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,27 +8,32 @@
 
 namespace vxt {
 
-/// The command tail as typed: the arguments joined by single blanks, cut at the first CR or
-/// NUL, without blanks at either end.
-std::string command_tail(const std::vector<std::string>& args);
-
-/// The tail split into its name part (as typed) and its option text (upper-cased).
-struct TailParts {
-  std::string names;
+/// The command line split into its names and its option text.
+struct CommandLine {
+  /// The first argument, unless it begins with "-"; as typed.
+  std::string input_name;
+  /// The second argument, unless it or the first begins with "-"; as typed.
+  std::string output_name;
+  /// A third argument before the first that begins with "-", which is an error.
+  std::optional<std::string> third_name;
+  /// The arguments from the first that begins with "-" on, joined by single blanks, as typed.
   std::string option_text;
 };
 
-/// Splits the tail at the first blank followed by "-" (or all options when it begins with "-").
-TailParts split_tail(const std::string& tail);
+/// Splits the arguments into names and option text. Every argument before the first that
+/// begins with "-" is one whole name; a CR or NUL ends the command line where it stands.
+CommandLine split_arguments(const std::vector<std::string>& args);
 
-/// Sets the six option flags and the scale from the option text.
-void parse_options(std::string option_text, Options& options);
+/// Sets the six option flags and the scale from the option text, read in upper case; returns
+/// the blank-separated words of it, as typed, of which nothing was used.
+std::vector<std::string> parse_options(const std::string& option_text, Options& options);
 
 /// Finds the scale "-NN" in what the option words left; 1.0 when there is none or it is not
 /// above 0.
 float parse_scale(const std::string& option_text);
 
-/// Splits the name part at its first blank into the input name and the output name.
-void split_names(const std::string& names, std::string& input_name, std::string& output_name);
+/// The warning for a word of the option text that had no effect: "ignored: -NROTATE", or for
+/// a name "ignored: out2 (names come before the options)".
+std::string ignored_word_text(const std::string& word);
 
 }  // namespace vxt

@@ -23,9 +23,13 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
 void set_up_run(ConverterState& state, const std::vector<std::string>& args,
                 const VersionTexts& versions, Console& console, Terminal& terminal,
                 FileSystem& fs) {
-  TailParts parts = split_tail(command_tail(args));
-  parse_options(parts.option_text, state.options);
-  split_names(parts.names, state.input_name, state.output_name);
+  CommandLine line = split_arguments(args);
+  if (line.third_name)
+    throw Failure(FailureKind::usage, "").because("a third name before the options: " + *line.third_name);
+  for (const std::string& word : parse_options(line.option_text, state.options))
+    warn(console, "", 0, ignored_word_text(word));
+  state.input_name = line.input_name;
+  state.output_name = line.output_name;
   find_input(state, versions, console, fs);
   if (state.options.interactive) interactive_set_up(state, console, terminal);
   complete_file_name(state.output_name, FileKind::output);

@@ -60,12 +60,12 @@ TEST(SetUpRun, ReadsNamesOptionsAndScale) {
       {{"demo3", "out", "-12.5"}, "demo3.vxt", "out.tex", 0.125f, 0},
       {{"demo3", "out", "-50X"}, "demo3.vxt", "out.tex", 0.5f, 0},
       {{"demo3", "out", "-200"}, "demo3.vxt", "out.tex", 2.0f, 0},
-      {{"  demo3 ", " out x ", "-wider"}, "demo3.vxt", "out x.tex", 1.0f, 1},
+      {{"my fig", " out x ", "-wider"}, "my fig.vxt", " out x .tex", 1.0f, 1},
       {{"demo3", "SCRN:"}, "demo3.vxt", "SCRN:.tex", 1.0f, 0},
       {{"demo3", "fig.v2/out"}, "demo3.vxt", "fig.v2/out.tex", 1.0f, 0},
   };
   for (const Case& c : cases) {
-    test::FakeFileSystem fs = with_files({"demo3.vxt", "DEMO3.vxt"});
+    test::FakeFileSystem fs = with_files({"demo3.vxt", "DEMO3.vxt", "my fig.vxt"});
     SetUpResult result = set_up(c.args, fs);
     EXPECT_EQ(result.failure, "") << c.args[0];
     EXPECT_EQ(result.state.input_name, c.input);
@@ -92,17 +92,86 @@ TEST(ParseOptions, MatchesWordsAnywhereAndOnce) {
   EXPECT_EQ(options.scale, 0.33f);
 }
 
-TEST(SplitTail, OptionsFollowTheNames) {
-  TailParts parts = split_tail("-wide -50");
-  EXPECT_EQ(parts.names, "-wide");
-  EXPECT_EQ(parts.option_text, "-50");
-  parts = split_tail("-wide demo3");
-  EXPECT_EQ(parts.names, "");
-  EXPECT_EQ(parts.option_text, "-WIDE DEMO3");
-  parts = split_tail("in  out   -x");
-  EXPECT_EQ(parts.names, "in  out");
-  EXPECT_EQ(parts.option_text, "-X");
-  EXPECT_EQ(command_tail({"  a", "b\rc", "d"}), "a b");
+TEST(ParseOptions, ReturnsTheWordsOfWhichNothingWasUsed) {
+  using Words = std::vector<std::string>;
+  struct Case {
+    std::string text;
+    Words unused;
+  } cases[] = {
+      {"-wide -nrotate", Words{"-nrotate"}},
+      {"-50 out2", Words{"out2"}},
+      {"-50 -7", Words{"-7"}},
+      {"-wide -Wide", Words{"-Wide"}},
+      {"-wider", Words{}},
+      {"-wi-asciide", Words{}},
+      {"-x-25", Words{}},
+      {"-0", Words{}},
+      {"- -50 -", Words{"-", "-"}},
+      {"-wide  -50", Words{}},
+      {"", Words{}},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    EXPECT_EQ(parse_options(c.text, options), c.unused) << c.text;
+  }
+  EXPECT_EQ(ignored_word_text("-nrotate"), "ignored: -NROTATE");
+  EXPECT_EQ(ignored_word_text("out2"), "ignored: out2 (names come before the options)");
+}
+
+TEST(SplitArguments, NamesAreWholeArgumentsBeforeTheFirstThatBeginsWithADash) {
+  using Args = std::vector<std::string>;
+  struct Case {
+    Args args;
+    const char* input;
+    const char* output;
+    const char* third;
+    const char* options;
+  } cases[] = {
+      {Args{"my fig.vxt", "out.tex"}, "my fig.vxt", "out.tex", nullptr, ""},
+      {Args{"fig -wide"}, "fig -wide", "", nullptr, ""},
+      {Args{"-wide", "-50"}, "", "", nullptr, "-wide -50"},
+      {Args{"-wide", "demo3"}, "", "", nullptr, "-wide demo3"},
+      {Args{"fig", "-wide", "out2"}, "fig", "", nullptr, "-wide out2"},
+      {Args{"small", "a.tex", "b.tex"}, "small", "a.tex", "b.tex", ""},
+      {Args{"a", "b", "c", "d", "-x"}, "a", "b", "c", "-x"},
+      {Args{"fig", "out", "-wide", ""}, "fig", "out", nullptr, "-wide"},
+      {Args{"fig", "o\rut", "-wide"}, "fig", "o", nullptr, ""},
+      {Args{"fig", "out", "-50", std::string("-wi\0de x", 8), "-small"}, "fig", "out", nullptr,
+       "-50 -wi"},
+      {Args{}, "", "", nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    CommandLine line = split_arguments(c.args);
+    EXPECT_EQ(line.input_name, c.input);
+    EXPECT_EQ(line.output_name, c.output) << c.input;
+    EXPECT_EQ(line.third_name.has_value(), c.third != nullptr) << c.input;
+    if (c.third) {
+      EXPECT_EQ(*line.third_name, c.third);
+    }
+    EXPECT_EQ(line.option_text, c.options) << c.input;
+  }
+}
+
+TEST(SetUpRun, WarnsOfIgnoredWordsAndRefusesAThirdName) {
+  test::FakeFileSystem fs = with_files({"small.vxt"});
+  SetUpResult typo = set_up({"small", "x.tex", "-nrotate", "-50", "out2"}, fs);
+  EXPECT_EQ(typo.failure, "");
+  EXPECT_EQ(typo.shown, "vxtconv: ignored: -NROTATE\n"
+                        "vxtconv: ignored: out2 (names come before the options)\n");
+  EXPECT_EQ(typo.state.options.norotate, 0);
+  EXPECT_EQ(typo.state.options.scale, 0.5f);
+  EXPECT_EQ(typo.state.output_name, "x.tex");
+
+  try {
+    test::ScriptedConsole console;
+    ConverterState state;
+    set_up_run(state, {"small", "a.tex", "b.tex", "-nrotate"}, {"V", "F"}, console, console, fs);
+    ADD_FAILURE() << "three names accepted";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), FailureKind::usage);
+    EXPECT_EQ(failure.cause(), "a third name before the options: b.tex");
+  }
+  EXPECT_TRUE(fs.log.empty());
 }
 
 TEST(CompleteFileName, AddsTheDefaultExtensionOnlyWithoutADot) {

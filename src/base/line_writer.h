@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "base/byte_sink.h"
-#include "base/numeric.h"
+#include "base/int_writer.h"
 
 namespace vxt {
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "base/failure.h"
+#include "base/int_writer.h"
 #include "base/text_rules.h"
 
 namespace vxt {

@@ -1,0 +1,51 @@
+#include "base/line_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+
+#include "test_support/fakes.h"
+
+namespace vxt {
+namespace {
+
+TEST(LineWriter, PutIntGivesToCharsTextForEvery16BitValue) {
+  // About three buffers' worth, so that numbers meet the buffer's end at many places.
+  test::StringSink sink;
+  std::string expected;
+  {
+    LineWriter out(sink);
+    for (int n = -32768; n <= 32767; ++n) {
+      out.put_int(static_cast<int16_t>(n)).put(',');
+      char text[8];
+      expected.append(text, std::to_chars(text, text + sizeof text, n).ptr);
+      expected += ',';
+      if (n % 16 == 0) {
+        out.end_line();
+        expected += "\r\n";
+      }
+    }
+    out.flush();
+  }
+  ASSERT_EQ(sink.bytes.size(), expected.size());
+  EXPECT_TRUE(sink.bytes == expected);
+}
+
+TEST(LineWriter, PiecesAcrossAndBeyondTheBufferArriveInOrder) {
+  test::StringSink sink;
+  LineWriter out(sink);
+  std::string expected;
+  for (size_t size : {size_t{100}, size_t{1} << 17, size_t{5}, (size_t{1} << 17) - 3, size_t{7},
+                      size_t{3} << 17}) {
+    std::string piece(size, static_cast<char>('a' + expected.size() % 26));
+    out.line(piece);
+    expected += piece + "\r\n";
+  }
+  out.flush();
+  EXPECT_TRUE(sink.bytes == expected);
+  EXPECT_EQ(out.lines_written(), 6u);
+}
+
+}  // namespace
+}  // namespace vxt

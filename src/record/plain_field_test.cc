@@ -1,0 +1,139 @@
+#include "record/plain_field.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "base/failure.h"
+#include "base/numeric.h"
+
+namespace vxt {
+namespace {
+
+// A field's value by the number rules, or the failure they end with.
+struct Reading {
+  std::optional<int16_t> value;
+  std::string failure;
+  bool operator==(const Reading&) const = default;
+};
+
+void PrintTo(const Reading& reading, std::ostream* out) {
+  if (reading.value) *out << *reading.value;
+  else *out << '"' << reading.failure << '"';
+}
+
+Reading by_number_rules(std::string_view field) {
+  try {
+    return {real_to_int16(text_to_number(field)), ""};
+  } catch (const Failure& failure) {
+    return {std::nullopt, failure.text()};
+  }
+}
+
+// What plain_field makes of the field at `pos`: its reading and the position of its end, or
+// nothing when it leaves the field to the number rules.
+struct PlainResult {
+  bool taken;
+  Reading reading;
+  size_t comma;
+};
+
+PlainResult by_plain_field(std::string_view line, size_t pos) {
+  int16_t value = 0;
+  try {
+    size_t comma = plain_field(line, pos, value);
+    if (comma == std::string_view::npos) return {false, {}, comma};
+    return {true, {value, ""}, comma};
+  } catch (const Failure& failure) {
+    return {true, {std::nullopt, failure.text()}, std::string_view::npos};
+  }
+}
+
+// Up to five digits, "-" in front or not: the shape that plain_field must take itself.
+bool is_plain(std::string_view field) {
+  if (!field.empty() && field[0] == '-') field.remove_prefix(1);
+  if (field.empty() || field.size() > 5) return false;
+  for (char c : field)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+// Checks plain_field at the field that starts at `pos` against the number rules.
+void expect_rules_hold(const std::string& line, size_t pos) {
+  size_t comma = line.find(',', pos);
+  PlainResult plain = by_plain_field(line, pos);
+  std::string where = "'" + line + "' at " + std::to_string(pos);
+  if (comma == std::string::npos) {
+    EXPECT_FALSE(plain.taken) << where << ": a field without its ',' is not plain";
+    return;
+  }
+  std::string_view field = std::string_view(line).substr(pos, comma - pos);
+  EXPECT_EQ(plain.taken, is_plain(field)) << where;
+  if (!plain.taken) return;
+  Reading rules = by_number_rules(field);
+  EXPECT_EQ(plain.reading, rules) << where;
+  if (rules.failure.empty()) {
+    EXPECT_EQ(plain.comma, comma) << where;
+  }
+}
+
+// Each field in a short line (byte by byte), at the end of a long one (the last eight bytes
+// of the line, shifted), and with a long tail after it (eight bytes from the field).
+void expect_rules_hold_everywhere(const std::string& field) {
+  expect_rules_hold(field + ",", 0);
+  expect_rules_hold("Q,1," + field + ",", 4);
+  expect_rules_hold("Q,1," + field, 4);
+  expect_rules_hold("Q,2," + field + ",100,200,", 4);
+  expect_rules_hold("Q,2," + field + "," + field + ",", 4);
+  expect_rules_hold("Q,2,12345678," + field + ",", 13);
+}
+
+TEST(PlainField, AgreesWithTheNumberRulesOnEveryShape) {
+  const char* fields[] = {
+      "0", "7", "-7", "12", "123", "1234", "12345", "-12345", "00000", "-0", "00012",
+      "32767", "-32768", "32768", "-32769", "99999", "-99999", "123456", "000001",
+      "", "-", "--1", "+1", " 1", "1 ", "1.5", "2.5", "1e2", "1E2", "1d2", "&H10", "&17",
+      "1:2", "9:", ":5", "1/2", "/", "0/", "9;", "1a", "a1", "1-", "1\t", "\t1", "12,34",
+      "1:2:3", "99:99", "-1:2", "1234:", "1\x80", "\xb1\xb2",
+  };
+  for (const char* field : fields) expect_rules_hold_everywhere(field);
+}
+
+TEST(PlainField, AgreesWithTheNumberRulesOnRandomFields) {
+  std::mt19937 random(14);
+  // Digits most of the time; the neighbours of the digits (/ and :) and the other bytes that
+  // the number rules know among the rest.
+  const std::string pool = "0123456789012345678901234567890123456789/:-+.eEdD &H\t,x";
+  std::uniform_int_distribution<size_t> pick(0, pool.size() - 1);
+  std::uniform_int_distribution<int> length(0, 9);
+  for (int round = 0; round < 20000; ++round) {
+    std::string field;
+    for (int n = length(random); n > 0; --n) field += pool[pick(random)];
+    expect_rules_hold_everywhere(field);
+    if (HasFailure()) return;
+  }
+}
+
+TEST(PlainCount, AgreesWithTheNumberRules) {
+  for (std::string count : {"0", "4", "-3", "128", "32767", "-32768", "32768", "99999", "123456",
+                            "", "-", "1:2", "9:", "1/2", "1.0", " 4", "4 ", "&H4", "1e1"}) {
+    std::optional<Reading> plain;
+    try {
+      std::optional<int16_t> value = plain_count(count);
+      if (value) plain = Reading{value, ""};
+    } catch (const Failure& failure) {
+      plain = Reading{std::nullopt, failure.text()};
+    }
+    EXPECT_EQ(plain.has_value(), is_plain(count)) << "'" << count << "'";
+    if (plain) {
+      EXPECT_EQ(*plain, by_number_rules(count)) << "'" << count << "'";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vxt

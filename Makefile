@@ -47,8 +47,10 @@ bench:
 	python3 bench/run_bench.py $(BENCH_BUILD)/vxtconv $(BENCH_BUILD)/bench-data
 
 # Every example converted, compiled with the vxtconv package through latex + dvips and through
-# pdflatex, and rendered as PNGs in $(BUILD)/gallery (NAME-dvi.png, NAME-pdf.png) for a person
-# to look at; the grey line is the frame that the picture declares. Needs latex, pdflatex and gs.
+# pdflatex (Japanese ones through uplatex + dvipdfmx and lualatex), and rendered as PNGs in
+# $(BUILD)/gallery (NAME-dvi.png, NAME-pdf.png) for a person to look at; the grey line is the
+# frame that the picture declares. Each also as NAME.pdf and NAME.svg. Needs latex, pdflatex, gs
+# and dvisvgm, and for the Japanese figures uplatex, platex and lualatex.
 GALLERY_VARIANTS = vertical:-NOROTATE vertical:-NOROTATE,-SMALL arrows:-NOBLCKNARRW fonts:-WIDE kanji:-ASCII
 gallery: converter
 	@mkdir -p $(BUILD)/gallery
@@ -64,8 +66,12 @@ gallery: converter
 	    tools/vxtconv-preview examples/gallery/$$n.vxt $(BUILD)/gallery/$$n$$t-$$r.png $$o --$$r --frame \
 	      --converter $(BUILD)/vxtconv; \
 	  done; \
+	done; \
+	for f in pdf svg; do \
+	  tools/vxtconv-preview -o $(BUILD)/gallery --format $$f --converter $(BUILD)/vxtconv \
+	    examples/demo.vxt examples/gallery/*.vxt; \
 	done
-	@echo "wrote $(BUILD)/gallery/*.png"
+	@echo "wrote $(BUILD)/gallery/*.png, *.pdf and *.svg"
 
 # The libFuzzer targets (clang), replaying the corpora once.
 FUZZ_BUILD ?= $(BUILD)-fuzz

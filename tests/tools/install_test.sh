@@ -1,0 +1,91 @@
+#!/bin/sh
+# The installed package as LaTeX finds it: `cmake --install` into a prefix
+# of its own, then documents that load the package found through
+# TEXMFHOME and through a texmf.cnf line, as README.md tells; and the
+# installed preview command, which finds the converter and the package
+# beside itself.
+#
+# usage: install_test.sh BUILDDIR SRCDIR
+# exit status: 0 passed, 1 failed, 77 skipped (latex, pdflatex or
+# kpsewhich is not installed).  KEEP=1 keeps the work directory.
+
+build=$1
+src=$2
+if [ -z "$build" ] || [ -z "$src" ]; then
+  echo "usage: $0 BUILDDIR SRCDIR" >&2
+  exit 2
+fi
+for p in cmake latex pdflatex kpsewhich; do
+  if ! command -v $p >/dev/null 2>&1; then
+    echo "SKIPPED: $p is not installed, so the installed package cannot be tried"
+    echo "(Debian: apt-get install texlive-latex-base texlive-latex-recommended texlive-pictures)"
+    exit 77
+  fi
+done
+
+build=$(cd "$build" && pwd) || exit 2
+work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-install-test.XXXXXX") || exit 1
+cd "$work" || exit 1
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+# Only what a user's shell would hold: no search path of ours.
+unset TEXINPUTS TEXMFHOME TEXMFCNF TEXMFAUXTREES
+
+prefix=$work/prefix
+if ! cmake --install "$build" --prefix "$prefix" >install.out 2>&1; then
+  cat install.out
+  echo "FAIL: cmake --install failed"
+  exit 1
+fi
+for f in bin/vxtconv bin/vxtconv-preview share/texmf/tex/latex/vxtconv/vxtconv.sty \
+         share/man/man1/vxtconv.1 share/man/man1/vxtconv-preview.1 share/doc/vxtconv/README.md; do
+  if [ -f "$prefix/$f" ]; then pass; else fail "not installed: $f"; fi
+done
+[ -x "$prefix/bin/vxtconv-preview" ] || fail "bin/vxtconv-preview is not executable"
+
+printf ' Vextal VXT file\r\ntest figure\r\n%%,0,fixture,\r\nL,4,1000,1000,5000,3000,\r\nC,4,3000,2000,500,0,\r\n' >fig.vxt
+"$prefix/bin/vxtconv" fig.vxt fig.tex >/dev/null 2>&1 || fail "the installed vxtconv cannot convert"
+printf '%s\n' '\documentclass{article}' '\usepackage{vxtconv}' '\begin{document}' \
+  '\begin{figure}\centering\input{fig.tex}\caption{A figure}\end{figure}' '\end{document}' >doc.tex
+
+# compiles HOW ENV...: with the environment ENV, TeX finds the installed
+# package and doc.tex compiles with latex and pdflatex.
+compiles() {
+  how=$1
+  shift
+  found=$(env "$@" kpsewhich vxtconv.sty)
+  if [ "$found" = "$prefix/share/texmf/tex/latex/vxtconv/vxtconv.sty" ]; then pass
+  else fail "$how: kpsewhich finds '$found', not the installed package"; fi
+  for engine in latex pdflatex; do
+    if env "$@" $engine -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1; then pass
+    else fail "$how: $engine cannot compile with the installed package: $(grep -m 1 '^!' doc.log)"; fi
+  done
+}
+
+# Without a word LaTeX does not look into the prefix (unless the machine
+# holds the package in a tree of its own, where this proves nothing).
+if [ -z "$(kpsewhich vxtconv.sty)" ]; then
+  if latex -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1; then
+    fail "latex finds vxtconv.sty without being told where it is"
+  else pass; fi
+else
+  echo "note: this machine has vxtconv.sty in its own TeX tree ($(kpsewhich vxtconv.sty))"
+fi
+
+compiles TEXMFHOME TEXMFHOME="$prefix/share/texmf"
+mkdir cnf
+echo "TEXMFAUXTREES = $prefix/share/texmf," >cnf/texmf.cnf
+# The trailing colon keeps the system's texmf.cnf files behind this one.
+compiles "texmf.cnf line" TEXMFCNF="$work/cnf:"
+
+# The installed preview finds the converter and the package beside itself.
+if command -v gs >/dev/null 2>&1; then
+  if PATH=/usr/bin:/bin "$prefix/bin/vxtconv-preview" fig.vxt fig.pdf >preview.out 2>&1 && [ -s fig.pdf ]; then pass
+  else fail "the installed vxtconv-preview: $(tr '\n' ' ' <preview.out)"; fi
+fi
+
+echo "install checks: $passed passed, $failed failed"
+if [ $failed -gt 0 ] || [ -n "$KEEP" ]; then echo "work files kept in $work"; else rm -rf "$work"; fi
+[ $failed -eq 0 ]

@@ -1,0 +1,245 @@
+#!/bin/sh
+# The preview command as a user meets it: every output format checked for
+# what it is and for the size of its page, several inputs with bad ones
+# among them, destinations that cannot be written, and the choice of the
+# engine and the encoding for Japanese text.
+#
+# usage: preview_test.sh VXTCONV SRCDIR
+# exit status: 0 passed, 1 failed, 77 skipped (latex, pdflatex, dvips,
+# dvisvgm, gs, pdfinfo or python3 is not installed).  KEEP=1 keeps the
+# work directory.
+
+conv=$1
+src=$2
+if [ -z "$conv" ] || [ -z "$src" ]; then
+  echo "usage: $0 VXTCONV SRCDIR" >&2
+  exit 2
+fi
+for p in latex pdflatex dvips dvisvgm gs pdfinfo pdftops pdftotext python3 od; do
+  if ! command -v $p >/dev/null 2>&1; then
+    echo "SKIPPED: $p is not installed, so the preview checks cannot run"
+    echo "(Debian: apt-get install texlive-latex-base texlive-latex-recommended texlive-pictures dvisvgm ghostscript poppler-utils python3)"
+    exit 77
+  fi
+done
+
+src=$(cd "$src" && pwd) || exit 2
+case $conv in */*) conv=$(cd "$(dirname "$conv")" && pwd)/$(basename "$conv") ;; esac
+preview="$src/tools/vxtconv-preview"
+work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-preview-test.XXXXXX") || exit 1
+cd "$work" || exit 1
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+pv() { "$preview" --converter "$conv" "$@"; }
+
+# vxt FILE RECORD...: a VXT file with the given records, CR LF line ends.
+vxt() {
+  f=$1
+  shift
+  printf ' Vextal VXT file\r\ntest figure\r\n' >"$f"
+  for r in "$@"; do printf '%s\r\n' "$r" >>"$f"; done
+}
+
+# A line from (1000, 1000) to (5000, 3000) sets the frame: 40 mm by 20 mm
+# (y is turned over).  The label lies inside it, so that glyphs are drawn
+# without widening the frame; the comment before it makes M a plain move.
+vxt fig.vxt '%,0,fixture,' 'L,4,1000,1000,5000,3000,' 'M,2,2000,2500,' 'S,0,Ab,'
+"$conv" fig.vxt fig.tex >/dev/null 2>&1
+if grep -q '^\\begin{picture}(4000,2000)(1000,-3000)' fig.tex; then pass
+else fail "the fixture's frame is not 40 mm by 20 mm: $(grep -a 'begin{picture}' fig.tex)"; fi
+
+# With a margin of 5 mm the page is 50 mm by 30 mm: 141.732 by 85.039 bp,
+# and at 100 dpi 196.85 by 118.11 pixels.  TeX holds the unit .01mm as
+# 1863sp, 0.06 % short, so the frame comes out 0.07 bp narrower: "exact"
+# is within 0.15 bp.
+page_w=141.732 page_h=85.039
+
+# near VALUE EXPECTED TOLERANCE: 0 when |VALUE - EXPECTED| <= TOLERANCE
+near() { awk -v v="$1" -v e="$2" -v t="$3" 'BEGIN { d = v - e; if (d < 0) d = -d; exit !(v != "" && d <= t) }'; }
+
+# size_of FORMAT FILE: "width height" of the page (bp; pixels for PNG), or
+# "not FORMAT: why".
+size_of() {
+  case $1 in
+    png)
+      if [ "$(od -An -c -N4 "$2" | tr -d ' ')" != '211PNG' ]; then echo "not png: no PNG signature"; return; fi
+      od -An -v -tu1 -j16 -N8 "$2" |
+        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }' ;;
+    pdf)
+      pdfinfo "$2" 2>/dev/null | awk '/^Pages:/ { n = $2 } /^Page size:/ { w = $3; h = $5 }
+        END { if (n != 1) print "not pdf: pages " n; else print w, h }' ;;
+    svg)
+      python3 - "$2" <<'EOF'
+import sys, xml.etree.ElementTree as ET
+try:
+    root = ET.parse(sys.argv[1]).getroot()
+except Exception as e:
+    print("not svg:", e); sys.exit()
+ns = "{http://www.w3.org/2000/svg}"
+tags = [el.tag for el in root.iter()]
+if root.tag != ns + "svg": print("not svg: root", root.tag)
+elif ns + "path" not in tags: print("not svg: no path")
+elif ns + "image" in tags or ns + "text" in tags: print("not svg: image or text elements, not vectors")
+else: print(root.get("width").replace("pt", ""), root.get("height").replace("pt", ""))
+EOF
+      ;;
+    eps)
+      if ! head -n 1 "$2" | grep -q '^%!PS-Adobe-[0-9.]* EPSF-'; then echo "not eps: $(head -c 40 "$2")"; return; fi
+      sed -n 's/^%%BoundingBox: *\([-0-9]*\) \([-0-9]*\) \([-0-9]*\) \([-0-9]*\).*/\1 \2 \3 \4/p' "$2" | head -n 1 |
+        awk 'NF == 4 { print $3 - $1, $4 - $2; ok = 1 } END { if (!ok) print "not eps: no BoundingBox" }' ;;
+  esac
+}
+
+# 1. Every format, through each compiler that can give it; the page is the
+#    frame plus the margin: exactly for PDF and SVG, to the pixel for PNG,
+#    and for EPS to the whole points of its bounding box, which dvips
+#    rounds outwards.
+#    format route      tolerance
+cases='png  default  1
+png  --dvi    1
+pdf  default  0.15
+pdf  --dvi    0.15
+svg  default  0.15
+svg  --pdf    0.15
+eps  default  3
+eps  --pdf    1'
+echo "$cases" | while read -r fmt route tol; do
+  out=fig$route.$fmt
+  opts="--margin 5mm --resolution 100"
+  [ "$route" = default ] || opts="$opts $route"
+  # shellcheck disable=SC2086 # the options are separate words
+  if ! pv fig.vxt "$out" $opts >"$out.err" 2>&1; then
+    echo "FAIL: $fmt ($route) failed: $(tr '\n' ' ' <"$out.err")"; continue
+  fi
+  size=$(size_of "$fmt" "$out")
+  if [ "$fmt" = png ]; then w=196.85 h=118.11; else w=$page_w h=$page_h; fi
+  if near "${size% *}" $w "$tol" && near "${size#* }" $h "$tol"; then echo PASS
+  else echo "FAIL: $fmt ($route): page $size, expected $w $h (within $tol)"; fi
+done >formats.out
+passed=$((passed + $(grep -c '^PASS' formats.out)))
+failed=$((failed + $(grep -c '^FAIL' formats.out)))
+grep '^FAIL' formats.out
+
+# --format for a name without a known extension; without an output name
+# the figure goes beside the input.
+if pv fig.vxt fig.out --format pdf --margin 5mm 2>/dev/null && near "$(size_of pdf fig.out | cut -d' ' -f1)" $page_w 0.15; then pass
+else fail "--format pdf did not write a PDF into fig.out"; fi
+mkdir -p beside
+cp fig.vxt beside/
+if pv beside/fig.vxt --format svg 2>/dev/null && [ -s beside/fig.svg ]; then pass
+else fail "without an output name the SVG is not beside the input"; fi
+
+# 2. Several inputs into a directory: the bad and the missing ones are
+#    named, the others written, and the status is 1.
+vxt broken.vxt 'L,4,1000,1000,5000'
+cp fig.vxt second.vxt
+mkdir figs
+pv -o figs --format pdf fig.vxt broken.vxt gone.vxt second.vxt >several.out 2>&1
+rc=$?
+if [ $rc -eq 1 ]; then pass; else fail "several inputs, two bad: status $rc, expected 1"; fi
+if [ "$(ls figs | tr '\n' ' ')" = "fig.pdf second.pdf " ]; then pass
+else fail "several inputs: figs holds $(ls figs | tr '\n' ' '), expected fig.pdf second.pdf"; fi
+if [ "$(tail -n 1 several.out)" = "vxtconv-preview: failed: broken.vxt gone.vxt" ]; then pass
+else fail "several inputs: the last line names the wrong inputs: $(tail -n 1 several.out)"; fi
+if pv -o figs --format pdf fig.vxt second.vxt 2>/dev/null; then pass
+else fail "several good inputs: status $?"; fi
+
+# 3. Destinations that cannot be written: exit 1 with the system's words.
+#    Ghostscript returns 0 when it cannot open its output, so PNG is the
+#    format to try.
+# unwritable DESCRIPTION WORDS COMMAND...: COMMAND fails with status 1 and
+# says WORDS.
+unwritable() {
+  what=$1 words=$2
+  shift 2
+  "$@" >unwritable.out 2>&1
+  rc=$?
+  if [ $rc -eq 1 ] && grep -q "$words" unwritable.out; then pass
+  else fail "$what: status $rc, expected 1 and '$words': $(tr '\n' ' ' <unwritable.out)"; fi
+}
+unwritable "missing directory" "No such file or directory" pv fig.vxt nodir/fig.png
+[ -e nodir ] && fail "missing directory: nodir was created"
+unwritable "missing output directory" "no such directory" pv -o nodir fig.vxt
+if [ -w /dev/full ]; then
+  unwritable "full device" "No space left on device" pv fig.vxt /dev/full --format pdf
+else
+  echo "note: /dev/full is not there; the full device case is left out"
+fi
+# A full disk: a private tmpfs with 4 KB left.  The earlier figure stays
+# whole and nothing half-written is left beside it.
+namespace="unshare -m"
+[ "$(id -u)" -eq 0 ] || namespace="unshare -r -m"
+mkdir disk
+if command -v unshare >/dev/null 2>&1 && $namespace sh -c 'mount -t tmpfs -o size=64k tmpfs "$1"' sh disk 2>/dev/null; then
+  # shellcheck disable=SC2016 # expanded by the inner shell
+  $namespace sh -c '
+    mount -t tmpfs -o size=64k tmpfs disk || exit 99
+    echo old >disk/fig.pdf
+    head -c 57344 /dev/zero >disk/filler 2>/dev/null
+    "$1" --converter "$2" fig.vxt disk/fig.pdf >disk.out 2>&1
+    echo "status $?" >>disk.out
+    ls -A disk | tr "\n" " " >disk.left
+    cat disk/fig.pdf >disk.kept' sh "$preview" "$conv"
+  if grep -q 'No space left on device' disk.out && grep -q '^status 1$' disk.out; then pass
+  else fail "full disk: $(tr '\n' ' ' <disk.out)"; fi
+  if [ "$(cat disk.kept)" = old ] && [ "$(cat disk.left)" = "fig.pdf filler " ]; then pass
+  else fail "full disk: left $(cat disk.left), the old figure reads $(head -c 20 disk.kept)"; fi
+else
+  echo "note: cannot mount a private tmpfs here; the full disk case is left out"
+fi
+
+# 4. Usage errors: status 2.
+for args in "fig.vxt fig.jpg" "fig.vxt fig.png --format pdf" "fig.vxt second.vxt fig.vxt" \
+            "fig.vxt --format gif" "fig.vxt --kanji jis" "fig.vxt --dvi --engine pdflatex"; do
+  # shellcheck disable=SC2086 # the arguments are separate words
+  pv $args >/dev/null 2>&1
+  rc=$?
+  if [ $rc -eq 2 ]; then pass; else fail "vxtconv-preview $args: status $rc, expected 2"; fi
+done
+
+# 5. Japanese text: the engine is a Japanese one with dvipdfmx (never
+#    dvips), the encoding is told from the bytes, and the labels are on the
+#    page as text.  The gallery holds the same figure in Shift_JIS and
+#    EUC-JP.
+if command -v platex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
+   [ -n "$(kpsewhich min10.tfm)" ]; then
+  for f in kanji kanji-euc; do
+    for fmt in pdf svg eps png; do
+      if ! pv "$src/examples/gallery/$f.vxt" "$f.$fmt" --keep "keep-$f-$fmt" >"$f.$fmt.err" 2>&1; then
+        fail "$f ($fmt) failed: $(tr '\n' ' ' <"$f.$fmt.err")"; continue
+      fi
+      engine=$(head -n 1 "keep-$f-$fmt/preview.log" | cut -d, -f1)
+      case $engine in
+        "This is e-pTeX"|"This is e-upTeX") pass ;;
+        *) fail "$f ($fmt): set by $engine" ;;
+      esac
+      if [ -e "keep-$f-$fmt/preview.ps" ] || grep -q dvips "keep-$f-$fmt/driver.out"; then fail "$f ($fmt): went through dvips"; fi
+    done
+    text=$(pdftotext "keep-$f-pdf/preview.pdf" - 2>/dev/null | tr -d ' \n')
+    case $text in
+      *日本語のラベル*ゴシック体*大きい*) pass ;;
+      *) fail "$f: the Japanese labels are not on the page: $text" ;;
+    esac
+  done
+  # Half-width katakana alone read as Shift_JIS and as EUC-JP alike: the
+  # preview asks, and --kanji settles it.  Bytes valid in no encoding are
+  # refused likewise.
+  vxt halfwidth.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\303\336\260\300'),"
+  vxt nonsense.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\200\200'),"
+  for f in halfwidth nonsense; do
+    pv $f.vxt $f.pdf >$f.err 2>&1
+    rc=$?
+    if [ $rc -eq 1 ] && grep -q -- '--kanji' $f.err && [ ! -e $f.pdf ]; then pass
+    else fail "$f: status $rc, expected 1 and a hint at --kanji: $(tr '\n' ' ' <$f.err)"; fi
+  done
+  if pv halfwidth.vxt halfwidth.pdf --kanji sjis >halfwidth.err 2>&1 && [ -s halfwidth.pdf ]; then pass
+  else fail "halfwidth --kanji sjis: $(tr '\n' ' ' <halfwidth.err)"; fi
+else
+  echo "note: platex, dvipdfmx or the pTeX fonts are not installed; the Japanese cases are left out"
+fi
+
+echo "preview checks: $passed passed, $failed failed"
+if [ $failed -gt 0 ] || [ -n "$KEEP" ]; then echo "work files kept in $work"; else rm -rf "$work"; fi
+[ $failed -eq 0 ]

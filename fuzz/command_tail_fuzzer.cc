@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/text_rules.h"
 #include "run/run_conversion.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
@@ -20,6 +21,8 @@
 #include "test_support/fakes.h"
 
 namespace {
+
+using vxt::fuzz::check;
 
 constexpr const char* kFigure =
     " Vextal VXT file\r\nfuzz\r\nL,4,100,200,300,400,\r\nF,6,0,0,10,0,0,0,\r\nS,0,a \\\\ label,\r\n";
@@ -31,12 +34,6 @@ std::vector<std::string> split_arguments(const uint8_t* data, size_t size) {
     else args.back() += static_cast<char>(data[i]);
   }
   return args;
-}
-
-std::string upper_case(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return text;
 }
 
 // A few names a tail is likely to reach: plain, upper case, with directories and a drive,
@@ -64,26 +61,26 @@ bool holds_line_end(const std::string& text) {
 
 void check_tail_pieces(const std::vector<std::string>& args) {
   vxt::CommandLine line = vxt::split_arguments(args);
-  FUZZ_CHECK(!holds_line_end(line.input_name) && !holds_line_end(line.output_name) &&
-             !holds_line_end(line.option_text));
-  FUZZ_CHECK(line.input_name.empty() || line.input_name.front() != '-');
-  FUZZ_CHECK(line.output_name.empty() || line.output_name.front() != '-');
-  FUZZ_CHECK(line.option_text.empty() || line.option_text.front() == '-');
-  FUZZ_CHECK(line.option_text.empty() || line.option_text.back() != ' ');
+  check(!holds_line_end(line.input_name) && !holds_line_end(line.output_name) &&
+        !holds_line_end(line.option_text));
+  check(line.input_name.empty() || line.input_name.front() != '-');
+  check(line.output_name.empty() || line.output_name.front() != '-');
+  check(line.option_text.empty() || line.option_text.front() == '-');
+  check(line.option_text.empty() || line.option_text.back() != ' ');
   vxt::Options options;
   try {
     for (const std::string& word : vxt::parse_options(line.option_text, options))
-      FUZZ_CHECK(!word.empty() && word.find(' ') == std::string::npos &&
-                 line.option_text.find(word) != std::string::npos);
+      check(!word.empty() && word.find(' ') == std::string::npos &&
+            line.option_text.find(word) != std::string::npos);
   } catch (const vxt::Failure& failure) {
-    FUZZ_CHECK(failure.text() == "Overflow");
+    check(failure.text() == "Overflow");
   }
   // A completed name is complete: completing it again changes nothing.
   for (vxt::FileKind kind : {vxt::FileKind::input, vxt::FileKind::output}) {
     std::string once = completed(line.input_name, kind);
-    FUZZ_CHECK(completed(once, kind) == once);
+    check(completed(once, kind) == once);
     once = completed(line.output_name, kind);
-    FUZZ_CHECK(completed(once, kind) == once);
+    check(completed(once, kind) == once);
   }
 }
 
@@ -93,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args = split_arguments(data, size);
   std::string joined;
   for (const std::string& arg : args) joined += arg + ' ';
-  if (upper_case(joined).find("-INTERACTIVE") != std::string::npos) return 0;
+  if (vxt::upper_case(joined).find("-INTERACTIVE") != std::string::npos) return 0;
 
   check_tail_pieces(args);
 
@@ -107,39 +104,39 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     set_up = true;
   } catch (const vxt::Failure& failure) {
     ended = failure.kind();
-    FUZZ_CHECK(ended != vxt::FailureKind::header_check);
-    FUZZ_CHECK(ended == vxt::FailureKind::usage || !failure.text().empty());
+    check(ended != vxt::FailureKind::header_check);
+    check(ended == vxt::FailureKind::usage || !failure.text().empty());
   }
   if (set_up) {
     const vxt::Options& options = state.options;
-    FUZZ_CHECK(options.interactive == 0);
-    FUZZ_CHECK(is_flag(options.ascii) && is_flag(options.wide) && is_flag(options.small) &&
-               is_flag(options.norotate) && is_flag(options.noblcknarrw));
-    FUZZ_CHECK(std::isfinite(options.scale) && options.scale > 0.0f);
+    check(options.interactive == 0);
+    check(is_flag(options.ascii) && is_flag(options.wide) && is_flag(options.small) &&
+          is_flag(options.norotate) && is_flag(options.noblcknarrw));
+    check(std::isfinite(options.scale) && options.scale > 0.0f);
     auto input = fs.files.find(state.input_name);
-    FUZZ_CHECK(input != fs.files.end() && !input->second.empty());
-    FUZZ_CHECK(!state.output_name.empty());
-    FUZZ_CHECK(fs.log.empty());  // set-up only looks at files
+    check(input != fs.files.end() && !input->second.empty());
+    check(!state.output_name.empty());
+    check(fs.log.empty());  // set-up only looks at files
   }
 
   // The whole run with the same arguments agrees with the set-up alone.
   vxt::test::FakeFileSystem run_fs = small_disk();
   vxt::test::ScriptedConsole run_console;
   int status = vxt::run_conversion(args, run_console, run_console, run_fs);
-  FUZZ_CHECK(!run_fs.work_file_open);
+  check(!run_fs.work_file_open);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "--version")) {
-    FUZZ_CHECK(status == 0);
+    check(status == 0);
   } else if (!set_up) {
-    FUZZ_CHECK(status == (ended == vxt::FailureKind::usage ? 2 : 1));
-    FUZZ_CHECK(run_fs.log.empty());
+    check(status == (ended == vxt::FailureKind::usage ? 2 : 1));
+    check(run_fs.log.empty());
   } else if (status == 0) {
     const std::string& picture = state.output_name == "SCRN:"
                                      ? run_console.screen.bytes
                                      : run_fs.files[state.output_name];
-    FUZZ_CHECK(vxt::fuzz::is_whole_picture(picture));
+    check(vxt::fuzz::is_whole_picture(picture));
   } else {
     // Only the scale can make the small figure fail: a coordinate beyond 16 bits.
-    FUZZ_CHECK(status == 1 && state.options.scale > 1.0f);
+    check(status == 1 && state.options.scale > 1.0f);
   }
   return 0;
 }

@@ -19,6 +19,8 @@
 
 namespace {
 
+using vxt::fuzz::check;
+
 std::vector<std::string> command_line(uint8_t choice) {
   std::vector<std::string> args{"fig"};
   bool to_console = (choice & 0x80) != 0;
@@ -44,19 +46,19 @@ Run convert(uint8_t choice, const std::string& file) {
 
   int status = vxt::run_conversion(command_line(choice), console, console, fs);
 
-  FUZZ_CHECK(status == 0 || status == 1 || status == 2);
-  FUZZ_CHECK(!fs.work_file_open);
-  FUZZ_CHECK(status != 2 || file.empty());  // only an empty input shows the usage screen
+  check(status == 0 || status == 1 || status == 2);
+  check(!fs.work_file_open);
+  check(status != 2 || file.empty());  // only an empty input shows the usage screen
   const bool written = fs.files.count("out.tex") != 0;
   if (status != 0) {
-    FUZZ_CHECK(!written);
+    check(!written);
   } else if (to_console) {
-    FUZZ_CHECK(!written);
-    FUZZ_CHECK(vxt::fuzz::is_whole_picture(console.screen.bytes));
+    check(!written);
+    check(vxt::fuzz::is_whole_picture(console.screen.bytes));
   } else {
-    FUZZ_CHECK(written);
-    FUZZ_CHECK(vxt::fuzz::is_whole_picture(fs.files["out.tex"]));
-    FUZZ_CHECK(console.screen.bytes.empty());
+    check(written);
+    check(vxt::fuzz::is_whole_picture(fs.files["out.tex"]));
+    check(console.screen.bytes.empty());
   }
   return {status, to_console ? console.screen.bytes : fs.files["out.tex"]};
 }
@@ -70,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run run = convert(choice, file);
   if (choice & 0x80) {
     Run into_file = convert(choice & 0x7F, file);
-    FUZZ_CHECK(into_file.status == run.status);
-    FUZZ_CHECK(run.status != 0 || into_file.picture == run.picture);
+    check(into_file.status == run.status);
+    check(run.status != 0 || into_file.picture == run.picture);
   }
   return 0;
 }

@@ -5,17 +5,18 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <source_location>
 #include <string_view>
 
-#define FUZZ_CHECK(condition)                                                      \
-  do {                                                                             \
-    if (!(condition)) {                                                            \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-      std::abort();                                                                \
-    }                                                                              \
-  } while (false)
-
 namespace vxt::fuzz {
+
+/// Stops the run with the place of the call when `condition` does not hold.
+inline void check(bool condition, std::source_location place = std::source_location::current()) {
+  if (condition) return;
+  std::fprintf(stderr, "%s:%u: check failed in %s\n", place.file_name(),
+               static_cast<unsigned>(place.line()), place.function_name());
+  std::abort();
+}
 
 inline bool starts_with(std::string_view text, std::string_view head) {
   return text.substr(0, head.size()) == head;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -18,11 +19,15 @@ inline std::string upper_case(std::string_view text) {
   return upper;
 }
 
+/// `text` without blanks (code 32 only) at its end.
+constexpr std::string_view trim_trailing_blanks(std::string_view text) {
+  return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
 /// `text` without blanks (code 32 only) at either end.
 constexpr std::string_view trim_blanks(std::string_view text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  text = trim_trailing_blanks(text);
+  return text.substr(std::min(text.find_first_not_of(' '), text.size()));
 }
 
 }  // namespace vxt

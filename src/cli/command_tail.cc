@@ -116,7 +116,7 @@ CommandLine split_arguments(const std::vector<std::string>& args) {
     if (cut != std::string::npos) break;
   }
   // Read as the tail was: without blanks at its end.
-  line.option_text.resize(line.option_text.find_last_not_of(' ') + 1);
+  line.option_text.resize(trim_trailing_blanks(line.option_text).size());
   return line;
 }
 

@@ -1,5 +1,7 @@
 #include "cli/line_editor.h"
 
+#include "base/text_rules.h"
+
 namespace vxt {
 namespace {
 
@@ -28,11 +30,6 @@ void apply_ordinary_key(LineEdit& edit, char key) {
     edit.text.insert(edit.k - 1, 1, key);
     ++edit.k;
   }
-}
-
-void remove_trailing_blanks(std::string& text) {
-  size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
 }
 
 // The previous pass may have shown up to one character more than the text now holds; the
@@ -72,7 +69,7 @@ CursorPosition cursor_place(CursorPosition start, size_t k) {
 }
 
 void edit_line(std::string& text, Console& console, Terminal& terminal) {
-  remove_trailing_blanks(text);
+  text.resize(trim_trailing_blanks(text).size());
   LineEdit edit{text, text.size() + 1};
   CursorPosition start = terminal.cursor_position();
   terminal.move_cursor(start);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "base/failure.h"
+#include "base/text_rules.h"
 
 namespace vxt::test {
 
@@ -34,7 +35,7 @@ void ScriptedConsole::write(std::string_view text) {
 std::string ScriptedConsole::display_row(int row) const {
   if (row < 1 || static_cast<size_t>(row) > display.size()) return "";
   const std::string& text = display[row - 1];
-  return text.substr(0, text.find_last_not_of(' ') + 1);
+  return std::string(trim_trailing_blanks(text));
 }
 
 std::string ScriptedConsole::read_key() {

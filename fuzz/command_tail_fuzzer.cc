@@ -16,6 +16,7 @@
 #include "run/run_conversion.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
+#include "cli/long_options.h"
 #include "cli/set_up_run.h"
 #include "fuzz_check.h"
 #include "test_support/fakes.h"
@@ -100,7 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vxt::FailureKind ended = vxt::FailureKind::general;
   bool set_up = false;
   try {
-    vxt::set_up_run(state, args, {"V", "F"}, console, console, fs);
+    // As the run does: the long options first, then the set-up on what is left.
+    std::vector<std::string> words = args;
+    vxt::take_long_options(words, state.options);
+    vxt::set_up_run(state, words, {"V", "F"}, console, console, fs);
     set_up = true;
   } catch (const vxt::Failure& failure) {
     ended = failure.kind();

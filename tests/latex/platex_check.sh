@@ -56,7 +56,14 @@ check() {
   bad=$(grep -E '^! |Undefined control sequence|Missing character|LaTeX Font Warning|not loadable|shown as boxes' "$dir/preview.log" | head -n 3)
   bad="$bad$(grep -i 'warning' "$dir/driver.out" | head -n 3)"
   if [ -n "$bad" ]; then fail "$name: $bad"; else pass; fi
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile="$dir/text.txt" "$dir/preview.pdf" 2>/dev/null
+  # Ghostscript cannot map the glyphs of embedded CID fonts without a
+  # ToUnicode table (which dvipdfmx does not write) back to text;
+  # pdftotext reads them by their character collection.
+  if command -v pdftotext >/dev/null 2>&1; then
+    pdftotext "$dir/preview.pdf" "$dir/text.txt" 2>/dev/null
+  else
+    gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -sOutputFile="$dir/text.txt" "$dir/preview.pdf" 2>/dev/null
+  fi
   if grep -F "$expected" "$dir/text.txt" >/dev/null; then pass
   else fail "$name: the text $expected is not on the page: $(tr '\n' ' ' <"$dir/text.txt")"; fi
 }

@@ -17,12 +17,15 @@ set -u
 converter=$(realpath "$1")
 shim_library=$(realpath "$2")
 
-# What the cases must leave as it is outside their directory.
-outside_state() {
-  stat -c '%n %F %t:%T %i %U %a' /dev/full /dev/null /dev/zero 2>/dev/null
+# What the cases must leave as it is outside their directory: the machine's devices, and /tmp
+# without temporaries of ours (other runs on the machine may make them for a moment, so only
+# new ones that stay count).
+devices_state() { stat -c '%n %F %t:%T %i %U %a' /dev/full /dev/null /dev/zero 2>/dev/null; }
+tmp_temporaries() {
   find /tmp -maxdepth 1 \( -name '.vxtconv-*' -o -name 'vxtconv-work-*' \) 2>/dev/null | sort
 }
-outside_before=$(outside_state)
+devices_before=$(devices_state)
+tmp_before=$(tmp_temporaries)
 
 root=$(mktemp -d /tmp/vxtconv-faults.XXXXXX)
 chmod 755 "$root"
@@ -851,7 +854,13 @@ expect_no_leftovers
 end
 
 begin nothing_outside_changed
-[ "$(outside_state)" = "$outside_before" ] || problem "outside the test directory: $(diff <(echo "$outside_before") <(outside_state))"
+[ "$(devices_state)" = "$devices_before" ] ||
+  problem "devices changed: $(diff <(echo "$devices_before") <(devices_state))"
+new_in_tmp() { comm -13 <(echo "$tmp_before") <(tmp_temporaries) | grep .; }
+if new_in_tmp >/dev/null; then
+  sleep 2
+  new_in_tmp >/dev/null && problem "left in /tmp: $(new_in_tmp | tr '\n' ' ')"
+fi
 end
 
 echo "$passed passed, $failed failed, $skipped skipped"

@@ -12,7 +12,13 @@ constexpr std::string_view kArrowLegend = "Legend(Arrow)";
 void copy_as_comment(ConverterState& state) {
   const InputRecord& record = state.record;
   if (record.command_letter == "%") {
-    state.console->write(record.command_letter + "," + record.count_text + "," + record.tail_text);
+    // In pieces, so that a long comment is shown without a copy of it.
+    MessageSink& console = *state.console;
+    console.write(record.command_letter);
+    console.write(",");
+    console.write(record.count_text);
+    console.write(",");
+    console.write(record.tail_text);
     state.console->line_end();
   }
   LineWriter& work = *state.work;

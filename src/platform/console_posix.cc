@@ -15,21 +15,31 @@ PosixConsole::PosixConsole() : stderr_is_terminal_(::isatty(STDERR_FILENO) == 1)
 
 PosixConsole::~PosixConsole() { flush(); }
 
-void PosixConsole::flush() {
-  if (pending_.empty()) return;
-  // Messages are best effort: a closed standard error must not hide the run's result.
-  const char* data = pending_.data();
-  size_t size = pending_.size();
+// Messages are best effort: a closed standard error must not hide the run's result.
+void PosixConsole::write_out(std::string_view text) {
+  const char* data = text.data();
+  size_t size = text.size();
   while (size > 0) {
     ssize_t n = ::write(STDERR_FILENO, data, size);
     if (n <= 0) break;
     data += n;
     size -= static_cast<size_t>(n);
   }
+}
+
+void PosixConsole::flush() {
+  if (pending_.empty()) return;
+  write_out(pending_);
   pending_.clear();
 }
 
 void PosixConsole::write(std::string_view text) {
+  // A long text (the echo of a long comment) goes out as it is, not through a copy.
+  if (text.size() >= kPendingLimit) {
+    flush();
+    write_out(text);
+    return;
+  }
   pending_.append(text);
   // A terminal sees every piece at once (stars show progress); a pipe gets large writes.
   if (stderr_is_terminal_ || pending_.size() >= kPendingLimit) flush();

@@ -26,6 +26,9 @@ class PosixConsole : public Console {
     void write(const char* data, size_t size) override;
   };
 
+  /// Hands `text` to standard error, as far as it takes it.
+  static void write_out(std::string_view text);
+
   bool stderr_is_terminal_;
   std::string pending_;
   StdoutSink stdout_sink_;

@@ -93,6 +93,12 @@ void write_head(const ConverterState& state, LineWriter& out) {
   out.line("%");
 }
 
+// Pass 2 may hold a line as long as the longest of pass 1; that one is not needed any more.
+void release_record_line(ConverterState& state) {
+  std::string().swap(state.record_line);
+  std::string().swap(state.record.tail_text);
+}
+
 void convert(ConverterState& state, Console& console, FileSystem& fs) {
   std::unique_ptr<ByteSource> input_file = fs.open_input(state.input_name);
   console.write(banner_line());
@@ -111,6 +117,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   work.flush();
   state.work = nullptr;
   input_file.reset();
+  release_record_line(state);
 
   bool to_console = state.output_name == kConsoleName;
   std::unique_ptr<OutputFile> output =

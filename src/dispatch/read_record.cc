@@ -41,4 +41,9 @@ void read_record(ConverterState& state, std::string_view line) {
   dispatch(state);
 }
 
+void read_record(ConverterState& state, std::string& line) {
+  parse_record(state.record, line);
+  dispatch(state);
+}
+
 }  // namespace vxt

@@ -81,9 +81,8 @@ int16_t parse_count(std::string_view line, std::string_view count_text) {
   }
 }
 
-}  // namespace
-
-void parse_record(InputRecord& record, std::string_view line) {
+// Letter, count and parameters; returns the position of the "," that ends the count.
+size_t parse_head(InputRecord& record, std::string_view line) {
   record.command_letter.clear();
   if (line.empty()) malformed("an empty line is not a record");
   record.command_letter.push_back(line[0]);
@@ -95,11 +94,31 @@ void parse_record(InputRecord& record, std::string_view line) {
     malformed(record_start(line) + " has no \",\" after its " + (has_comma ? "count" : "letter"));
   }
   record.count_text.assign(line.substr(2, comma - 2));
-  size_t tail_end = line.size() - 1;
-  record.tail_text.assign(comma + 1 < tail_end ? line.substr(comma + 1, tail_end - comma - 1)
-                                               : std::string_view());
   record.param_count = parse_count(line, record.count_text);
   parse_params(record, line, comma);
+  return comma;
+}
+
+// The tail text lies between the "," after the count (at `comma`) and the line's last
+// character; its length.
+size_t tail_size(std::string_view line, size_t comma) {
+  size_t tail_end = line.size() - 1;
+  return comma + 1 < tail_end ? tail_end - comma - 1 : 0;
+}
+
+}  // namespace
+
+void parse_record(InputRecord& record, std::string_view line) {
+  size_t comma = parse_head(record, line);
+  record.tail_text.assign(line.substr(comma + 1, tail_size(line, comma)));
+}
+
+void parse_record(InputRecord& record, std::string& line) {
+  size_t comma = parse_head(record, line);
+  size_t size = tail_size(line, comma);
+  // The tail moves to the front of the line's own memory: a long line is never held twice.
+  record.tail_text.swap(line);
+  record.tail_text.erase(comma + 1 + size).erase(0, comma + 1);
 }
 
 }  // namespace vxt

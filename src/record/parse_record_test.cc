@@ -48,6 +48,23 @@ TEST(ParseRecord, AMissingFieldLeavesTheEarlierOnesSet) {
   EXPECT_EQ(fixture.state.record.params[2], 22);
 }
 
+// A line that is given up hands its memory to the tail; the tail is the same as from a copy.
+TEST(ParseRecord, AGivenUpLineGivesTheSameTail) {
+  struct Case {
+    std::string line;
+    std::string tail;
+  } cases[] = {
+      {"X,0,a,", "a"},       {"X,0,", ""},          {"X,0,,", ""},
+      {"X,0,ab", "a"},       {"L,2,1,2,", "1,2"},   {"S,0,Legend(Arrow),", "Legend(Arrow)"},
+  };
+  for (const Case& c : cases) {
+    test::StateFixture fixture;
+    std::string line = c.line;
+    parse_record(fixture.state.record, line);
+    EXPECT_EQ(fixture.state.record.tail_text, c.tail) << "'" << c.line << "'";
+  }
+}
+
 TEST(ParseRecord, SplitsLetterCountParametersAndTail) {
   test::StateFixture fixture;
   parse_record(fixture.state.record, "L,4,100,200,300,400,");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
+#include <memory>
 
 #include "base/line_control.h"
 #include "base/line_reader.h"
@@ -75,6 +75,14 @@ void copy_lines(ConverterState& state, ByteSource& work, LineWriter& out, StarCo
   } while (!lines.at_end());
 }
 
+// A buffer of `size` bytes that starts with the `held` bytes of `old`. It is not zero-filled,
+// so that a long line costs the memory of its own bytes only.
+std::unique_ptr<char[]> grown(const std::unique_ptr<char[]>& old, size_t held, size_t size) {
+  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  std::memcpy(bigger.get(), old.get(), held);
+  return bigger;
+}
+
 }  // namespace
 
 // Pass 2. Every line that the handlers wrote ends with CR LF; as long as the text holds no
@@ -87,17 +95,18 @@ void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console&
               bool to_console, size_t block_size) {
   state.copy_count = 0;
   StarCounter stars(state, console, to_console);
-  std::vector<char> buffer(block_size);
+  size_t size = block_size;
+  auto buffer = std::make_unique_for_overwrite<char[]>(size);
   size_t held = 0;     // bytes of an unfinished line at the buffer's start
   size_t checked = 0;  // of those, the ones already known to be plain text
   for (;;) {
-    if (held == buffer.size()) buffer.resize(2 * buffer.size());
-    size_t got = work.read(buffer.data() + held, buffer.size() - held);
+    if (held == size) buffer = grown(buffer, held, size *= 2);
+    size_t got = work.read(buffer.get() + held, size - held);
     if (got == 0) break;
-    const char* end = buffer.data() + held + got;
-    const char* unwritten = buffer.data();
-    const char* line_start = buffer.data();
-    const char* p = buffer.data() + checked;
+    const char* end = buffer.get() + held + got;
+    const char* unwritten = buffer.get();
+    const char* line_start = buffer.get();
+    const char* p = buffer.get() + checked;
     bool plain = true;
     for (;;) {
       p = find_line_control(p, end);
@@ -124,11 +133,11 @@ void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console&
     }
     held = static_cast<size_t>(end - line_start);
     checked = static_cast<size_t>(p - line_start);
-    std::memmove(buffer.data(), line_start, held);
+    std::memmove(buffer.get(), line_start, held);
   }
   // An unfinished last line, or an empty work file, is left to the reading rules.
   if (held > 0 || state.copy_count == 0) {
-    RestOfFile rest(buffer.data(), held, work);
+    RestOfFile rest(buffer.get(), held, work);
     copy_lines(state, rest, out, stars);
   }
 }

@@ -717,6 +717,22 @@ out_of_memory_in_a_tiny_limit   6000  small
 out_of_memory_for_a_long_line  16000  long_line
 TABLE
 
+# A record line costs about twice its length in memory: a "%" comment of 50 MB (shown on the
+# console too) converts within 150 MB of address space, unused reserve included; it once took
+# 280 MB of memory.
+fifty_mb=$((50 * 1024 * 1024))
+begin comment_of_50_mb_within_150_mb
+if [ -n "$memory_limit_reason" ]; then skip "$memory_limit_reason"; else
+  { printf '%s%%,0,' "$header"; a_run $fifty_mb a; printf ',\r\n'; } >"$dir/fig.vxt"
+  (cd "$dir" && ulimit -v 150000 && exec env TMPDIR="$tmp" "$exe" fig out) >"$out" 2>"$err" </dev/null
+  status=$?
+  expect_success
+  fifty_mb_picture() { blank_head; printf '%%,0,'; a_run $fifty_mb a; printf '\r\n'; trailer; }
+  expect_content "$dir/out.tex" fifty_mb_picture
+  expect_no_leftovers
+  end
+fi
+
 # --- Owners, modes, links -------------------------------------------------------------------------------
 
 # Runs as root only: root may give a file to another user.

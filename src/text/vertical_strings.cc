@@ -24,7 +24,7 @@ double spaced(float height) {
                     static_cast<double>(single_from_bits(kRowSpacingBits)));
 }
 
-void write_stack_item(ConverterState& state, char c) {
+void write_stack_byte(ConverterState& state, char c) {
   if (c == ' ')
     state.work->put("\\phantom{t}");
   else if (c == '(')
@@ -35,6 +35,23 @@ void write_stack_item(ConverterState& state, char c) {
     write_escaped_char(state, c);
   else
     state.work->put(c);
+}
+
+// The blank replacement is for S strings; K bytes stand as they are.
+void write_stack_item(ConverterState& state, const TextChar& c, bool kanji) {
+  if (!c.plain())
+    write_utf8(state, c);
+  else
+    write_stack_byte(state, kanji ? c.byte()
+                                  : static_cast<char>(printable_code(c.measured[0])));
+}
+
+// The row's width: the widest of the bytes that measure its character.
+int16_t row_width(const ConverterState& state, const TextChar& c, bool kanji) {
+  int16_t widest = 0;
+  for (uint8_t i = 0; i < c.measured_length; ++i)
+    widest = std::max(widest, byte_advance(state, kanji, c.measured[i]));
+  return widest;
 }
 
 bool right_of_middle(const ConverterState& state) {
@@ -55,18 +72,22 @@ void shrink_font(ConverterState& state, int16_t top) {
   select_font(state, static_cast<int16_t>(request));
 }
 
-bool is_break_blocker(char c) {
-  return std::string_view("\\-AEIOU").find(to_upper(c)) != std::string_view::npos;
+bool is_byte(const TextChar& c, char byte) { return c.plain() && c.byte() == byte; }
+
+bool is_break_blocker(const TextChar& c) {
+  return c.plain() &&
+         std::string_view("\\-AEIOU").find(to_upper(c.byte())) != std::string_view::npos;
 }
 
-// The break of an S string: after how many bytes the head ends (0: no split). May insert a
-// backslash, the stack's hyphen, at the break or turn a hyphen before it into one.
-size_t s_string_break(std::string& text) {
+// The break of an S string: after how many characters the head ends (0: no split). May
+// insert a backslash, the stack's hyphen, at the break or turn a hyphen before it into one.
+size_t s_string_break(std::vector<TextChar>& text) {
   size_t r = text.size() / 2;
   while (r > 0 && is_break_blocker(text[r])) --r;
   if (r == 0) return 0;
-  if (text[r - 1] != '\\' && text[r] != ' ') text.insert(r++, 1, '\\');
-  if (text[r - 1] == '-') text[r - 1] = '\\';
+  if (!is_byte(text[r - 1], '\\') && !is_byte(text[r], ' '))
+    text.insert(text.begin() + static_cast<std::ptrdiff_t>(r++), plain_char('\\'));
+  if (is_byte(text[r - 1], '-')) text[r - 1] = plain_char('\\');
   return r;
 }
 
@@ -79,7 +100,8 @@ double rows_below_top(const ConverterState& state, size_t n, float height) {
                      static_cast<double>(single_from_bits(kRowSpacingBits))));
 }
 
-void write_head_column(ConverterState& state, const std::string& head, bool kanji, int16_t y0) {
+void write_head_column(ConverterState& state, std::span<const TextChar> head, bool kanji,
+                       int16_t y0) {
   state.pen_x = sub16(state.pen_x, column_step(state));
   int16_t x2 = written_x(state, state.pen_x);
   begin_put(state, x2, y0);
@@ -91,24 +113,24 @@ void write_head_column(ConverterState& state, const std::string& head, bool kanj
   ++state.line_tally;
 }
 
-void split_stack(ConverterState& state, bool kanji, size_t n, float& height, int16_t y0) {
+void split_stack(ConverterState& state, std::vector<TextChar>& text, bool kanji, float& height,
+                 int16_t y0) {
+  size_t n = text.size();
   double fit = rows_below_top(state, n, height);
-  std::string& text = state.record.tail_text;
   size_t r = kanji ? n / 2 : s_string_break(text);
   if (r == 0 && !kanji) {
     write_shortstack(state, text, kanji, height);
     return;
   }
-  std::string head = text.substr(0, r);
-  std::string rest = text.substr(r);
-  if (static_cast<double>(r) <= fit) head.append(static_cast<size_t>(fit) - r, ' ');
-  write_shortstack(state, rest, kanji, height);
+  std::vector<TextChar> head(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(r));
+  if (static_cast<double>(r) <= fit) head.resize(static_cast<size_t>(fit), plain_char(' '));
+  write_shortstack(state, std::span<const TextChar>(text).subspan(r), kanji, height);
   write_head_column(state, head, kanji, y0);
 }
 
 }  // namespace
 
-void write_rotated(ConverterState& state, bool kanji) {
+void write_rotated(ConverterState& state, const std::vector<TextChar>& text, bool kanji) {
   LineWriter& work = *state.work;
   int16_t x = written_x(state, state.pen_x);
   int16_t y = written_y(state, state.pen_y);
@@ -117,14 +139,14 @@ void write_rotated(ConverterState& state, bool kanji) {
   work.put('{').put(state.font_command).put(' ').put("\\makebox(0,0)[bl]{");
   int16_t h = real_to_int16(std::floor(char_height(state, string_height_index(state, kanji))));
   note_point(state, add16(sub16(state.pen_x, h), state.origin_x), y);
-  write_characters(state, kanji, PenDirection::up_the_page);
+  write_characters(state, text, kanji, PenDirection::up_the_page);
   work.put("}}%").end_line();
   work.put("\\special{rt 0 0 0}}").end_line();
   note_point(state, x, written_y(state, state.pen_y));
 }
 
-void write_stacked(ConverterState& state, bool kanji) {
-  size_t n = state.record.tail_text.size();
+void write_stacked(ConverterState& state, std::vector<TextChar>& text, bool kanji) {
+  size_t n = text.size();
   float height = to_single(static_cast<double>(n) *
                            char_height(state, string_height_index(state, kanji)));
   int16_t shift = char_advance(state, state.font_style, 'W');
@@ -140,27 +162,24 @@ void write_stacked(ConverterState& state, bool kanji) {
   state.work->put("{{").put(state.font_command).put(' ');
   note_point(state, x1, y0);
   if (!small && state.box.ymax < top)
-    split_stack(state, kanji, n, height, y0);
+    split_stack(state, text, kanji, height, y0);
   else
-    write_shortstack(state, state.record.tail_text, kanji, height);
+    write_shortstack(state, text, kanji, height);
   state.pen_x = add16(state.pen_x, shift);
   state.pen_y = real_to_int16(state.pen_y - spaced(height));
 }
 
-void write_shortstack(ConverterState& state, std::string_view text, bool kanji, float& height) {
+void write_shortstack(ConverterState& state, std::span<const TextChar> text, bool kanji,
+                      float& height) {
   LineWriter& work = *state.work;
   work.put("\\shortstack{");
   int16_t widest = 0;
   height = 0.0f;
   double row_height = char_height(state, string_height_index(state, kanji));
   for (size_t i = 0; i < text.size(); ++i) {
-    // The blank replacement is for S strings; K bytes stand as they are.
-    unsigned char code = static_cast<unsigned char>(text[i]);
-    if (!kanji) code = printable_code(code);
-    int16_t width = kanji ? kanji_advance(state) : char_advance(state, state.font_style, code);
     height = to_single(row_height + height);
-    widest = std::max(widest, width);
-    write_stack_item(state, static_cast<char>(code));
+    widest = std::max(widest, row_width(state, text[i], kanji));
+    write_stack_item(state, text[i], kanji);
     work.put(i + 1 == text.size() ? "}}}" : " \\\\ ");
   }
   if (text.empty()) work.put("}}}");

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <span>
+#include <vector>
 
 #include "base/converter_state.h"
+#include "text/characters.h"
 
 namespace vxt {
 
 /// The rotated form: the string as a line turned a quarter by the driver's rotation specials.
-void write_rotated(ConverterState& state, bool kanji);
+void write_rotated(ConverterState& state, const std::vector<TextChar>& text, bool kanji);
 /// The stacked form: one character per row, split in two columns or shrunk when too tall.
-void write_stacked(ConverterState& state, bool kanji);
-/// Writes `text` as a \shortstack, ends the line and notes its far corner; sets `height`.
-void write_shortstack(ConverterState& state, std::string_view text, bool kanji, float& height);
+void write_stacked(ConverterState& state, std::vector<TextChar>& text, bool kanji);
+/// Writes `text` as a \shortstack, one character per row, ends the line and notes its far
+/// corner; sets `height`.
+void write_shortstack(ConverterState& state, std::span<const TextChar> text, bool kanji,
+                      float& height);
 /// Distance between the two columns of a split stack at the current size.
 int16_t column_step(const ConverterState& state);
 

@@ -1,0 +1,134 @@
+#include "text/kanji_encoding.h"
+
+#include <algorithm>
+
+#include "text/jis_tables.h"
+
+namespace vxt {
+namespace {
+
+constexpr int kCells = 94;
+constexpr char32_t kFirstHalfWidthKana = 0xFF61;
+constexpr char32_t kLastHalfWidthKana = 0xFF9F;
+constexpr unsigned char kFirstKanaByte = 0xA1;
+constexpr unsigned char kLastKanaByte = 0xDF;
+
+// A looked-up cell: the character, or 0 when the row or the cell holds none.
+template <size_t Rows, size_t Cells>
+char32_t cell_at(const std::array<uint8_t, Rows>& slots, const std::array<char16_t, Cells>& cells,
+                 int row, int cell) {
+  if (row < 1 || static_cast<size_t>(row) >= Rows || slots[static_cast<size_t>(row)] == 0) return 0;
+  return cells[(slots[static_cast<size_t>(row)] - 1u) * kCells + static_cast<size_t>(cell - 1)];
+}
+
+bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+bool is_euc_byte(unsigned char b) { return b >= 0xA1 && b <= 0xFE; }
+bool is_kana_byte(unsigned char b) { return b >= kFirstKanaByte && b <= kLastKanaByte; }
+
+char32_t kana(unsigned char b) { return kFirstHalfWidthKana + (b - kFirstKanaByte); }
+
+unsigned char byte_at(std::string_view text, size_t i) {
+  return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+}
+
+DecodedChar invalid(uint8_t length) { return {kReplacement, length, false}; }
+
+// Found in a table: the character over `length` bytes, or the bytes of an unassigned code.
+DecodedChar looked_up(char32_t code, uint8_t length) {
+  return code != 0 ? DecodedChar{code, length, true} : invalid(length);
+}
+
+DecodedChar decode_sjis(std::string_view text) {
+  unsigned char lead = byte_at(text, 0);
+  if (is_kana_byte(lead)) return {kana(lead), 1, true};
+  unsigned char trail = byte_at(text, 1);
+  if (!is_sjis_lead(lead) || !is_sjis_trail(trail)) return invalid(1);
+  int row = (lead - (lead <= 0x9F ? 0x81 : 0xC1)) * 2 + (trail >= 0x9F ? 2 : 1);
+  int cell = trail >= 0x9F ? trail - 0x9E : trail - (trail <= 0x7E ? 0x3F : 0x40);
+  char32_t code = cell_at(kJisRowSlot, kJisCells, row, cell);
+  // An ASCII trail of an unassigned code is read again as the character it is.
+  return looked_up(code, code == 0 && trail < 0x80 ? 1 : 2);
+}
+
+DecodedChar decode_euc(std::string_view text) {
+  unsigned char lead = byte_at(text, 0);
+  unsigned char second = byte_at(text, 1);
+  if (lead == 0x8E) return is_kana_byte(second) ? DecodedChar{kana(second), 2, true} : invalid(1);
+  if (lead == 0x8F) {
+    unsigned char third = byte_at(text, 2);
+    if (!is_euc_byte(second) || !is_euc_byte(third)) return invalid(1);
+    return looked_up(cell_at(kJisX0212RowSlot, kJisX0212Cells, second - 0xA0, third - 0xA0), 3);
+  }
+  if (!is_euc_byte(lead) || !is_euc_byte(second)) return invalid(1);
+  return looked_up(cell_at(kJisRowSlot, kJisCells, lead - 0xA0, second - 0xA0), 2);
+}
+
+// The well-formed UTF-8 sequences; an invalid one takes the longest start of a sequence.
+DecodedChar decode_utf8(std::string_view text) {
+  unsigned char lead = byte_at(text, 0);
+  int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (lead < 0xC2 || lead > 0xF4) return invalid(1);
+  char32_t code = lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    unsigned char b = byte_at(text, static_cast<size_t>(i));
+    // The second byte's range excludes overlongs, surrogates and codes above U+10FFFF.
+    unsigned char low = i == 1 && lead == 0xE0 ? 0xA0 : i == 1 && lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = i == 1 && lead == 0xED ? 0x9F : i == 1 && lead == 0xF4 ? 0x8F : 0xBF;
+    if (b < low || b > high) return invalid(static_cast<uint8_t>(i));
+    code = (code << 6) | (b & 0x3F);
+  }
+  return {code, static_cast<uint8_t>(length), true};
+}
+
+}  // namespace
+
+DecodedChar decode_char(std::string_view text, KanjiEncoding encoding) {
+  unsigned char first = byte_at(text, 0);
+  if (first < 0x80) return {first, 1, true};
+  switch (encoding) {
+    case KanjiEncoding::sjis:
+      return decode_sjis(text);
+    case KanjiEncoding::euc:
+      return decode_euc(text);
+    default:
+      return decode_utf8(text);
+  }
+}
+
+uint16_t sjis_code(char32_t code) {
+  if (code >= kFirstHalfWidthKana && code <= kLastHalfWidthKana)
+    return static_cast<uint16_t>(code - kFirstHalfWidthKana + kFirstKanaByte);
+  if (code > 0xFFFF) return 0;
+  auto found = std::lower_bound(
+      kUnicodeToSjis.begin(), kUnicodeToSjis.end(), code,
+      [](const UnicodeToSjis& entry, char32_t wanted) { return entry.unicode < wanted; });
+  return found != kUnicodeToSjis.end() && found->unicode == code ? found->sjis : 0;
+}
+
+int utf8_bytes(char32_t code, std::array<char, 4>& out) {
+  auto put = [&out](int i, unsigned value) {
+    out[static_cast<size_t>(i)] = static_cast<char>(value);
+  };
+  if (code < 0x80) {
+    put(0, code);
+    return 1;
+  }
+  int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  for (int i = length - 1; i > 0; --i, code >>= 6) put(i, 0x80 | (code & 0x3F));
+  put(0, (0xF00u >> length & 0xF0u) | code);
+  return length;
+}
+
+std::string_view encoding_name(KanjiEncoding encoding) {
+  switch (encoding) {
+    case KanjiEncoding::sjis:
+      return "Shift_JIS";
+    case KanjiEncoding::euc:
+      return "EUC-JP";
+    default:
+      return "UTF-8";
+  }
+}
+
+}  // namespace vxt

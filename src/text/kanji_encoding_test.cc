@@ -1,0 +1,195 @@
+#include "text/kanji_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace vxt {
+namespace {
+
+struct DecodeCase {
+  KanjiEncoding encoding;
+  std::string bytes;
+  char32_t code;
+  int length;
+};
+
+void expect_decodes(const DecodeCase& c) {
+  DecodedChar decoded = decode_char(c.bytes, c.encoding);
+  EXPECT_EQ(decoded.code, c.code) << encoding_name(c.encoding) << " " << c.bytes;
+  EXPECT_EQ(decoded.length, c.length) << encoding_name(c.encoding) << " " << c.bytes;
+  EXPECT_EQ(decoded.valid, c.code != kReplacement) << encoding_name(c.encoding) << " " << c.bytes;
+}
+
+// Worked out from the code charts: row and cell give the Shift_JIS and EUC-JP bytes.
+TEST(KanjiEncoding, DecodesCharactersOfTheCodeCharts) {
+  constexpr auto sjis = KanjiEncoding::sjis;
+  constexpr auto euc = KanjiEncoding::euc;
+  constexpr auto utf8 = KanjiEncoding::utf8;
+  const DecodeCase cases[] = {
+      {sjis, "\x88\x9F", 0x4E9C, 2},      // 16-01, the first kanji of level 1
+      {sjis, "\x88\xA0", 0x5516, 2},      // 16-02
+      {sjis, "\x98\x72", 0x8155, 2},      // 47-51, the last of level 1
+      {sjis, "\xEA\xA4", 0x7199, 2},      // 84-06, the last of level 2
+      {sjis, "\x82\xA0", 0x3042, 2},      // 04-02 hiragana a
+      {sjis, "\x83\x5C", 0x30BD, 2},      // 05-45 katakana so, a trail byte that is a backslash
+      {sjis, "\x95\x5C", 0x8868, 2},      // 42-29
+      {sjis, "\x81\x40", 0x3000, 2},      // 01-01 ideographic space
+      {sjis, "\x81\x60", 0xFF5E, 2},      // 01-33 wave dash, as the code page maps it
+      {sjis, "\x81\x7C", 0xFF0D, 2},      // 01-61 minus sign, likewise
+      {sjis, "\x87\x40", 0x2460, 2},      // 13-01, NEC special characters
+      {sjis, "\xED\x40", 0x7E8A, 2},      // 89-01, NEC-selected IBM extensions
+      {sjis, "\xFA\x40", 0x2170, 2},      // 115-01, IBM extensions
+      {sjis, "\xB1", 0xFF71, 1},          // half-width katakana a
+      {sjis, "\xDF", 0xFF9F, 1},
+      {sjis, "\xA1", 0xFF61, 1},
+      {sjis, "A", 'A', 1},
+      {sjis, "\\", '\\', 1},
+      {euc, "\xB0\xA1", 0x4E9C, 2},
+      {euc, "\xCF\xD3", 0x8155, 2},
+      {euc, "\xA4\xA2", 0x3042, 2},
+      {euc, "\xA1\xC1", 0xFF5E, 2},
+      {euc, "\xAD\xA1", 0x2460, 2},
+      {euc, "\xF9\xA1", 0x7E8A, 2},
+      {euc, "\x8E\xB1", 0xFF71, 2},
+      {euc, "\x8F\xB0\xA1", 0x4E02, 3},   // JIS X 0212 16-01
+      {euc, "\x8F\xA2\xB7", 0xFF5E, 3},   // JIS X 0212 02-23, the tilde: never ASCII
+      {utf8, "\xE4\xBA\x9C", 0x4E9C, 3},
+      {utf8, "\xEF\xBD\xB1", 0xFF71, 3},
+      {utf8, "\xC2\xA5", 0xA5, 2},
+      {utf8, "\xF0\x9F\x98\x80", 0x1F600, 4},
+      {utf8, "\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
+      {utf8, "\xEF\xBF\xBD", 0xFFFD, 3},
+  };
+  for (const DecodeCase& c : cases) {
+    DecodedChar decoded = decode_char(c.bytes, c.encoding);
+    EXPECT_EQ(decoded.code, c.code) << encoding_name(c.encoding) << " " << c.bytes;
+    EXPECT_EQ(decoded.length, c.length) << encoding_name(c.encoding) << " " << c.bytes;
+    EXPECT_TRUE(decoded.valid) << encoding_name(c.encoding) << " " << c.bytes;
+  }
+}
+
+// An invalid sequence takes the bytes that begin a character and no more, so that what
+// follows is read again: an ASCII byte always stands for itself.
+TEST(KanjiEncoding, InvalidSequencesTakeOnlyTheBytesThatBeginACharacter) {
+  constexpr auto sjis = KanjiEncoding::sjis;
+  constexpr auto euc = KanjiEncoding::euc;
+  constexpr auto utf8 = KanjiEncoding::utf8;
+  const DecodeCase cases[] = {
+      {sjis, "\x88", kReplacement, 1},           // a lead byte at the end
+      {sjis, "\x88 ", kReplacement, 1},          // a trail byte out of range
+      {sjis, "\x88\x7F", kReplacement, 1},
+      {sjis, "\x88\xFD", kReplacement, 1},
+      {sjis, "\x85\x40", kReplacement, 1},       // row 9, empty: the ASCII trail is read again
+      {sjis, "\x85\xA0", kReplacement, 2},       // row 10, empty
+      {sjis, "\xF0\x40", kReplacement, 1},       // user-defined rows are left out
+      {sjis, "\xF0\x9F", kReplacement, 2},
+      {sjis, "\x80", kReplacement, 1},
+      {sjis, "\xA0", kReplacement, 1},
+      {sjis, "\xFD", kReplacement, 1},
+      {sjis, "\xFF", kReplacement, 1},
+      {euc, "\xB0", kReplacement, 1},
+      {euc, "\xB0" "A", kReplacement, 1},
+      {euc, "\xA9\xA1", kReplacement, 2},        // row 9, empty
+      {euc, "\xB0\xFF", kReplacement, 1},
+      {euc, "\x8E\xE0", kReplacement, 1},        // not a half-width katakana
+      {euc, "\x8E", kReplacement, 1},
+      {euc, "\x8F\xA1\xA1", kReplacement, 3},    // JIS X 0212 01-01, empty
+      {euc, "\x8F\xB0", kReplacement, 1},
+      {euc, "\x8F\xB0" "A", kReplacement, 1},
+      {euc, "\x80", kReplacement, 1},
+      {euc, "\xFF", kReplacement, 1},
+      {utf8, "\x80", kReplacement, 1},           // a continuation byte alone
+      {utf8, "\xC0\x80", kReplacement, 1},       // overlong forms
+      {utf8, "\xC1\xBF", kReplacement, 1},
+      {utf8, "\xE0\x80\x80", kReplacement, 1},
+      {utf8, "\xF0\x80\x80\x80", kReplacement, 1},
+      {utf8, "\xED\xA0\x80", kReplacement, 1},   // a surrogate
+      {utf8, "\xF4\x90\x80\x80", kReplacement, 1},  // above U+10FFFF
+      {utf8, "\xF5\x80\x80\x80", kReplacement, 1},
+      {utf8, "\xE4\xBA", kReplacement, 2},       // cut short
+      {utf8, "\xE4\xBA" "A", kReplacement, 2},
+      {utf8, "\xF0\x9F\x98", kReplacement, 3},
+      {utf8, "\xFF", kReplacement, 1},
+  };
+  for (const DecodeCase& c : cases) expect_decodes(c);
+}
+
+std::string sjis_text(uint16_t code) {
+  return code > 0xFF ? std::string{static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)}
+                     : std::string(1, static_cast<char>(code));
+}
+
+TEST(KanjiEncoding, ShiftJisFormOfACharacter) {
+  EXPECT_EQ(sjis_code(0x4E9C), 0x889F);
+  EXPECT_EQ(sjis_code(0x30BD), 0x835C);
+  EXPECT_EQ(sjis_code(0xFF71), 0xB1);
+  EXPECT_EQ(sjis_code(0xFF61), 0xA1);
+  EXPECT_EQ(sjis_code(0xFF9F), 0xDF);
+  // Both mappings of the wave dash: the code page's and plain Shift_JIS's.
+  EXPECT_EQ(sjis_code(0xFF5E), 0x8160);
+  EXPECT_EQ(sjis_code(0x301C), 0x8160);
+  EXPECT_EQ(sjis_code(0x2212), 0x817C);
+  // Of duplicates the code page writes the IBM extension or the JIS row.
+  EXPECT_EQ(sjis_code(0x7E8A), 0xFA5C);
+  EXPECT_EQ(sjis_code(0x2252), 0x81E0);
+  // No form: JIS X 0212, outside the rows, above the basic plane.
+  EXPECT_EQ(sjis_code(0x4E02), 0);
+  EXPECT_EQ(sjis_code(0xA5), 0);
+  EXPECT_EQ(sjis_code(0xFFFD), 0);
+  EXPECT_EQ(sjis_code(0x1F600), 0);
+}
+
+std::string utf8_text(char32_t code) {
+  std::array<char, 4> bytes{};
+  int length = utf8_bytes(code, bytes);
+  return std::string(bytes.data(), static_cast<size_t>(length));
+}
+
+TEST(KanjiEncoding, Utf8Bytes) {
+  EXPECT_EQ(utf8_text('A'), "A");
+  EXPECT_EQ(utf8_text(0xA5), "\xC2\xA5");
+  EXPECT_EQ(utf8_text(0x4E9C), "\xE4\xBA\x9C");
+  EXPECT_EQ(utf8_text(0xFFFD), "\xEF\xBF\xBD");
+  EXPECT_EQ(utf8_text(0x1F600), "\xF0\x9F\x98\x80");
+}
+
+// Every double-byte code of Shift_JIS: a character is found again from its code page form and
+// from its UTF-8 bytes, and the EUC-JP code of the same row and cell decodes alike.
+TEST(KanjiEncoding, EveryCodeRoundTrips) {
+  int characters = 0;
+  for (int lead = 0x81; lead <= 0xFC; ++lead) {
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+      DecodedChar decoded = decode_char(bytes, KanjiEncoding::sjis);
+      if (!decoded.valid || decoded.length != 2) continue;
+      ++characters;
+      ASSERT_GE(decoded.code, 0x80u) << lead << " " << trail;
+      uint16_t form = sjis_code(decoded.code);
+      ASSERT_NE(form, 0) << lead << " " << trail;
+      EXPECT_EQ(decode_char(sjis_text(form), KanjiEncoding::sjis).code, decoded.code);
+      DecodedChar back = decode_char(utf8_text(decoded.code), KanjiEncoding::utf8);
+      EXPECT_EQ(back.code, decoded.code);
+      EXPECT_EQ(back.length, utf8_text(decoded.code).size());
+      bool low = lead <= 0x9F;
+      int row = (lead - (low ? 0x81 : 0xC1)) * 2 + (trail >= 0x9F ? 2 : 1);
+      int cell = trail >= 0x9F ? trail - 0x9E : trail - (trail <= 0x7E ? 0x3F : 0x40);
+      if (row > 94) continue;
+      std::string euc{static_cast<char>(0xA0 + row), static_cast<char>(0xA0 + cell)};
+      EXPECT_EQ(decode_char(euc, KanjiEncoding::euc).code, decoded.code) << row << "-" << cell;
+    }
+  }
+  // JIS X 0208 has 6879 characters; the code page adds 83 in row 13, 374 in rows 89 to 92
+  // and 388 in rows 115 to 119.
+  EXPECT_EQ(characters, 6879 + 83 + 374 + 388);
+  for (int b = 0xA1; b <= 0xDF; ++b) {
+    char32_t kana = decode_char(std::string(1, static_cast<char>(b)), KanjiEncoding::sjis).code;
+    EXPECT_EQ(sjis_code(kana), b);
+    EXPECT_EQ(decode_char(std::string{'\x8E', static_cast<char>(b)}, KanjiEncoding::euc).code,
+              kana);
+  }
+}
+
+}  // namespace
+}  // namespace vxt

@@ -286,6 +286,9 @@ class ReplacingOutput : public OutputFile {
         std::string proc_path = "/proc/self/fd/" + std::to_string(anonymous);
         result = ::linkat(AT_FDCWD, proc_path.c_str(), place_.dir.get(), name.c_str(),
                           AT_SYMLINK_FOLLOW);
+        // Where /proc refuses, a process that may read any file can link the file itself.
+        if (result < 0 && errno != EEXIST)
+          result = ::linkat(anonymous, "", place_.dir.get(), name.c_str(), AT_EMPTY_PATH);
       }
       if (result >= 0) {
         temp_ = name;

@@ -22,7 +22,7 @@ if [ -z "$conv" ] || [ -z "$src" ]; then
 fi
 . "$(dirname "$0")/lib.sh"
 need_programs "texlive-latex-base texlive-pictures ghostscript" latex pdflatex dvips gs
-need_files "texlive-latex-extra texlive-pictures texlive-latex-recommended" \
+need_files "texlive-latex-base texlive-latex-recommended texlive-pictures" \
   url.sty hyperref.sty graphicx.sty xcolor.sty amsmath.sty tikz.sty pict2e.sty epic.sty eepic.sty
 setup_work confine "$src" "$conv"
 

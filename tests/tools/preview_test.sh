@@ -204,35 +204,21 @@ done
 #    page as text.  The gallery holds the same figure in Shift_JIS and
 #    EUC-JP.  A converter that writes UTF-8 with --kanji feeds uplatex (and
 #    lualatex with --pdf); one that does not, platex with the file's bytes.
-# sets_japanese ENGINE CLASS PREAMBLE: 0 when the package under ENGINE
-# sets a Japanese font command's text as Japanese text.
-sets_japanese() {
-  d=probe-$1
-  mkdir -p $d
-  printf '%s\n' "\\documentclass$2" "$3" '\usepackage{vxtconv}' '\begin{document}' \
-    '\twelvedm 日本語' '\end{document}' >$d/p.tex
-  (cd $d && TEXINPUTS="$src/latex:" $1 -interaction=nonstopmode -halt-on-error p.tex &&
-   { [ ! -f p.dvi ] || dvipdfmx p.dvi; }) >/dev/null 2>&1 &&
-    pdftotext $d/p.pdf - 2>/dev/null | grep -q 日本語
-}
 if command -v platex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
    [ -n "$(kpsewhich min10.tfm)" ]; then
   if "$conv" "$src/examples/gallery/kanji.vxt" kanji-utf8.tex --kanji=sjis >/dev/null 2>&1 &&
      iconv -f UTF-8 -t UTF-8 kanji-utf8.tex >/dev/null 2>&1 && grep -q 日本語 kanji-utf8.tex; then
     dvi_engine=e-upTeX pdf_engine=LuaHBTeX
-    sets_japanese uplatex '[dvipdfmx]{ujarticle}' '' && dvi_text=1
-    sets_japanese lualatex '{article}' '\usepackage[ipaex]{luatexja-preset}' && pdf_text=1
-    [ -n "$dvi_text" ] || echo "note: the package does not set Japanese text under uplatex yet; that text is not looked at"
-    [ -n "$pdf_text" ] || echo "note: the package does not set Japanese text under lualatex yet; that text is not looked at"
   else
-    echo "note: vxtconv does not write UTF-8 with --kanji yet; its figures go through platex"
-    dvi_engine=e-pTeX pdf_engine=e-pTeX dvi_text=1 pdf_text=1
+    echo "note: vxtconv does not write UTF-8 with --kanji; its figures go through platex"
+    dvi_engine=e-pTeX pdf_engine=e-pTeX
   fi
   for f in kanji kanji-euc; do
-    for run in pdf svg eps png pdf--pdf; do
-      fmt=${run%--*} route=
-      [ "$run" = "$fmt" ] || route=--pdf expected=$pdf_engine text=$pdf_text
-      [ -n "$route" ] || expected=$dvi_engine text=$dvi_text
+    runs="pdf svg eps png"
+    [ -n "$(kpsewhich luatexja-preset.sty)" ] && runs="$runs pdf--pdf"
+    for run in $runs; do
+      fmt=${run%--*} route= expected=$dvi_engine
+      [ "$run" = "$fmt" ] || route=--pdf expected=$pdf_engine
       k=keep-$f-$run
       if ! pv "$src/examples/gallery/$f.vxt" "$f-$run.$fmt" $route --keep $k >"$f-$run.err" 2>&1; then
         fail "$f ($run) failed: $(tr '\n' ' ' <"$f-$run.err")"; continue
@@ -240,16 +226,17 @@ if command -v platex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
       engine=$(head -n 1 $k/preview.log | sed 's/^This is \([^,]*\),.*/\1/')
       if [ "$engine" = "$expected" ]; then pass; else fail "$f ($run): set by $engine, expected $expected"; fi
       if [ -e $k/preview.ps ] || grep -q dvips $k/driver.out 2>/dev/null; then fail "$f ($run): went through dvips"; fi
-      [ "$fmt" = pdf ] && [ -n "$text" ] || continue
+      [ "$fmt" = pdf ] || continue
       case $(pdftotext "$f-$run.pdf" - 2>/dev/null | tr -d ' \n') in
         *日本語のラベル*ゴシック体*大きい*) pass ;;
         *) fail "$f ($run): the Japanese labels are not on the page: $(pdftotext "$f-$run.pdf" - | tr '\n' ' ')" ;;
       esac
     done
   done
+  [ -n "$(kpsewhich luatexja-preset.sty)" ] || echo "note: luatexja is not installed; the lualatex route is left out"
   # Half-width katakana alone read as Shift_JIS and as EUC-JP alike: the
-  # preview asks, and --kanji settles it.  Bytes valid in no encoding are
-  # refused likewise.
+  # preview asks, and --kanji settles it: as Shift_JIS the four bytes are
+  # the katakana of "data".  Bytes valid in no encoding are refused too.
   vxt halfwidth.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\303\336\260\300'),"
   vxt nonsense.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\200\200'),"
   for f in halfwidth nonsense; do
@@ -258,7 +245,11 @@ if command -v platex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
     if [ $rc -eq 1 ] && grep -q -- '--kanji' $f.err && [ ! -e $f.pdf ]; then pass
     else fail "$f: status $rc, expected 1 and a hint at --kanji: $(tr '\n' ' ' <$f.err)"; fi
   done
-  if pv halfwidth.vxt halfwidth.pdf --kanji sjis >halfwidth.err 2>&1 && [ -s halfwidth.pdf ]; then pass
+  if pv halfwidth.vxt halfwidth.pdf --kanji sjis >halfwidth.err 2>&1; then
+    text=$(pdftotext halfwidth.pdf - 2>/dev/null | tr -d ' \n\f')
+    # platex, given the bytes themselves, has no half-width katakana to set.
+    if [ "$dvi_engine" = e-pTeX ] || [ "$text" = ﾃﾞｰﾀ ]; then pass
+    else fail "halfwidth --kanji sjis: the page reads '$text'"; fi
   else fail "halfwidth --kanji sjis: $(tr '\n' ' ' <halfwidth.err)"; fi
 else
   echo "note: platex, dvipdfmx or the pTeX fonts are not installed; the Japanese cases are left out"

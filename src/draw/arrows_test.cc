@@ -1,6 +1,5 @@
-// T and the arrow heads of legends. Record sequences and the exact lines they write,
-// worked out by hand. The run starts armed (arrow_state 0); "%,0,x," disarms, a comment whose
-// tail text is "Legend(Arrow)" arms.
+// T and the arrow heads of legends. The run starts armed (arrow_state 0); "%,0,x," disarms, a
+// comment whose tail text is "Legend(Arrow)" arms.
 
 #include <gtest/gtest.h>
 
@@ -12,10 +11,9 @@
 namespace vxt::test {
 namespace {
 
-const std::string kDisarm = "%,0,x,";
 const std::string kArm = "%,0,Legend(Arrow),";
 
-// The worked example of a head: (100, 100), (200, 150), (100, 200); centroid (133, 150).
+// A head through (100, 100), (200, 150), (100, 200); its centroid is (133, 150).
 const std::vector<std::string> kHead = {"M,2,100,100,", "T,2,200,150,", "T,2,100,200,"};
 const std::vector<std::string> kHeadLines = {
     "\\shadingwithoutoutline", "\\blacken", "\\path(100,-100)", "(200,-150)", "(100,-200)",
@@ -125,7 +123,8 @@ const std::vector<RecordCase> kArrowCases = {
      2,
      std::nullopt,
      0.5f},
-    // q(-2) = -0.67 -> -1; q(2) = 0.67 -> 1. The written centroid Y is -CY.
+    // The sums -2 and 2 over 3: -0.67 rounds to -1, 0.67 to 1; the centroid's y is written
+    // negated.
     {"centroid_rounds_to_nearest",
      {"M,2,0,0,", "T,2,-1,1,", "T,2,-1,1,"},
      {"\\shadingwithoutoutline", "\\blacken", "\\path(0,0)", "(-1,-1)", "(-1,-1)", "(-1,-1)(0,0)",
@@ -160,12 +159,7 @@ const std::vector<RecordCase> kArrowCases = {
      Box{0, 0, 0, 0}},
 };
 
-class ArrowHeads : public testing::TestWithParam<RecordCase> {};
-TEST_P(ArrowHeads, WritesTheLines) {
-  StateFixture fixture;
-  check_case(GetParam(), fixture);
-}
-INSTANTIATE_TEST_SUITE_P(Legend, ArrowHeads, testing::ValuesIn(kArrowCases), case_name);
+INSTANTIATE_TEST_SUITE_P(ArrowHeads, RecordCases, testing::ValuesIn(kArrowCases), case_name);
 
 // The state machine: arrow_state after each record.
 TEST(ArrowState, Transitions) {
@@ -213,7 +207,7 @@ TEST(ArrowState, SumsAndFirstPoint) {
   EXPECT_EQ(s.record.params[1], 3);  // T converted in place
 }
 
-// Choice: a centroid outside the 16-bit range ends the run with "Overflow". Sums of 30000 six
+// A centroid outside the 16-bit range ends the run with "Overflow". Sums of 30000 six
 // times give 180000, and 60000 does not fit. The point line of the closing T is written first.
 TEST(ArrowState, CentroidOverflow) {
   StateFixture fixture;

@@ -1,6 +1,8 @@
 #pragma once
 
 // Test-only: a record sequence, the exact work-file lines it must write, and what it must leave.
+// In the expected lines a coordinate v is converted as floor(v * scale + 0.5), and a point
+// (x, y) is written as (x + origin_x, -y - origin_y), both in 16 bits with wrap-around.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "test_support/expect_box.h"
 #include "test_support/state_fixture.h"
 
 namespace vxt::test {
@@ -17,6 +20,9 @@ namespace vxt::test {
 struct Box {
   int16_t xmin, xmax, ymin, ymax;
 };
+
+/// A comment record that disarms the arrow heads, so that T draws lines; it writes "%,0,x".
+inline const std::string kDisarm = "%,0,x,";
 
 /// The bounding box at its start values (nothing noted).
 inline constexpr Box kStartBox{21000, 0, 0, -21000};
@@ -45,14 +51,11 @@ inline void check_case(const RecordCase& c, StateFixture& fixture) {
   fixture.state.options.noblcknarrw = c.noblcknarrw;
   EXPECT_EQ(run_records(fixture, c.records), crlf_lines(c.lines));
   EXPECT_EQ(fixture.state.line_tally, c.tally);
-  if (c.box) {
-    const BoundingBox& box = fixture.state.box;
-    EXPECT_EQ(box.xmin, c.box->xmin);
-    EXPECT_EQ(box.xmax, c.box->xmax);
-    EXPECT_EQ(box.ymin, c.box->ymin);
-    EXPECT_EQ(box.ymax, c.box->ymax);
-  }
+  if (c.box) expect_box(fixture.state.box, c.box->xmin, c.box->xmax, c.box->ymin, c.box->ymax);
 }
+
+/// The one suite of record cases; each handler's test file instantiates it with its cases.
+class RecordCases : public testing::TestWithParam<RecordCase> {};
 
 inline std::string case_name(const testing::TestParamInfo<RecordCase>& info) {
   return info.param.name;

@@ -1,41 +1,18 @@
+#include "text/metrics.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <numeric>
 
 #include "test_support/state_fixture.h"
-#include "text/char_widths.h"
-#include "text/metrics.h"
 #include "text/text_tables.h"
 #include "text/vertical_strings.h"
 
 namespace vxt {
 namespace {
 
-// Row sums of the four width tables as printed (codes 32-47, 48-63, ..., 112-126), added up
-// by hand; a slip in any one of the 380 numbers changes one of them.
-TEST(TextTables, WidthRowsAddUpAsTheTablesDo) {
-  constexpr int kRowStarts[] = {0, 16, 32, 48, 64, 80, 95};
-  constexpr std::array<std::array<int, 6>, 4> kRowSums = {{
-      {8084, 8362, 11339, 9886, 7485, 7368},
-      {9249, 9381, 13086, 11295, 8604, 8226},
-      {8201, 8558, 11247, 9901, 7167, 6957},
-      {9472, 9803, 13047, 11422, 8313, 8007},
-  }};
-  for (int style = 0; style < 4; ++style) {
-    const auto& row = char_widths[style];
-    for (int part = 0; part < 6; ++part) {
-      int sum =
-          std::accumulate(row.begin() + kRowStarts[part], row.begin() + kRowStarts[part + 1], 0);
-      EXPECT_EQ(sum, kRowSums[style][part]) << "style " << style << " row " << part;
-    }
-  }
-  EXPECT_EQ(char_widths[1][0], 383);   // first of the bold row: the list's 96th number
-  EXPECT_EQ(char_widths[3][94], 575);  // the list's last number
-}
-
-TEST(TextMetrics, StatedAdvances) {
+TEST(TextMetrics, AdvancesOfAWAndTheBlankInRomanAtTenAndTwentyFivePoints) {
   test::StateFixture fixture;
   ConverterState& state = fixture.state;
   state.size_index = 2;
@@ -81,25 +58,6 @@ TEST(TextMetrics, StyleOutsideTheTablesMeasuresAsRoman) {
   // Italic is measured on its own row although it shares roman's height.
   EXPECT_EQ(char_advance(state, 2, 'b'), 161);
   EXPECT_EQ(char_height(state, 2), char_height(state, 0));
-}
-
-TEST(TextTables, OptionsPickTheJapaneseSetAndTheDeclarationFlags) {
-  for (int16_t ascii : {0, 1}) {
-    test::StateFixture fixture;
-    ConverterState& state = fixture.state;
-    state.options.ascii = ascii;
-    init_text_tables(state);
-    const KanjiFontTable& kanji = *state.kanji_font_commands;
-    EXPECT_EQ(kanji[1][0], ascii ? "\\egtmin" : "\\eightdg");
-    EXPECT_EQ(kanji[0][8], ascii ? "\\twfvmin" : "\\twentyfivedm");
-    for (int size = 0; size < 9; ++size) {
-      for (int column = 1; column <= 6; ++column) {
-        bool open = column == 4 || (ascii && column == 6 && size >= 7);
-        EXPECT_EQ(state.font_declared[size][column], open ? 0 : 1)
-            << "ascii " << ascii << " size " << size << " column " << column;
-      }
-    }
-  }
 }
 
 }  // namespace

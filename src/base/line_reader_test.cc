@@ -23,7 +23,7 @@ std::vector<std::string> read_all(const std::string& bytes, size_t chunk) {
   return lines;
 }
 
-TEST(ReadTextLine, SplitsByTheFormatsLineRules) {
+TEST(ReadTextLine, CrEndsALineLfIsTextNulIsDroppedCtrlZEnds) {
   using Lines = std::vector<std::string>;
   struct Case {
     const char* note;

@@ -18,7 +18,7 @@ constexpr int16_t mul16(int16_t a, int16_t b) { return wrap16(a * b); }
 /// -a in 16 bits with wrap-around (-(-32768) is -32768).
 constexpr int16_t neg16(int16_t a) { return wrap16(-a); }
 
-/// The number at the start of `text`, by the format's number rules.
+/// The number at the start of `text`: a decimal with point and E or D exponent, or &H, &O, &.
 double text_to_number(std::string_view text);
 
 /// Nearest 16-bit integer, halves to even; "Overflow" outside -32768..32767.
@@ -46,7 +46,7 @@ void append_int(std::string& out, int n);
 /// Sign position, d / 100 without leading or trailing zeros, and a blank.
 std::string size_text(int16_t d);
 
-/// The single whose bit pattern is `bits` (the format's constants are given by their bits).
+/// The single whose bit pattern is `bits` (constants given by their bit patterns).
 float single_from_bits(uint32_t bits);
 
 /// Rounds a double to the nearest single; "Overflow" beyond the single range.

@@ -23,7 +23,7 @@ void expect_failure(const std::string& text, void (*action)(), const std::string
   }
 }
 
-TEST(TextToNumber, ReadsTheFormatsNumbers) {
+TEST(TextToNumber, ReadsDecimalsExponentsAndBasedNumbers) {
   struct Case {
     std::string text;
     double value;

@@ -5,9 +5,9 @@
 namespace vxt {
 namespace {
 
-// q(s): the sum divided by the single 3.0 (in double precision), stored into 16 bits. Beyond
-// the 16-bit range (a head begun by a T can carry the sums of earlier heads) this is
-// "Overflow", as for every real stored into a 16-bit field.
+// A centroid coordinate: the sum divided by the single 3.0 (in double precision), stored into
+// 16 bits. Beyond the 16-bit range (a head begun by a T can carry the sums of earlier heads)
+// this is "Overflow", as for every real stored into a 16-bit field.
 int16_t centroid(float sum) { return real_to_int16(static_cast<double>(sum) / 3.0); }
 
 // The closing line of a head: the centroid, then the first point again; then the end of the

@@ -108,7 +108,7 @@ const std::vector<RecordCase> kArrowCases = {
      std::vector<std::string>{"A,2,9,0,"} + kHead,
      std::vector<std::string>{"\\thinlines"} + kHeadLines,
      3},
-    // Sums without the origin; CX = 133 + 10, CY = 150 + 20.
+    // The sums leave the origin out; it is added to the centroid: (133 + 10, 150 + 20).
     {"head_with_origin",
      std::vector<std::string>{"V,2,10,20,"} + kHead,
      {"\\shadingwithoutoutline", "\\blacken", "\\path(110,-120)", "(210,-170)", "(110,-220)",

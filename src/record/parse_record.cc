@@ -19,7 +19,7 @@ size_t next_comma(std::string_view line, size_t from) {
   return from >= line.size() ? std::string_view::npos : line.find(',', from);
 }
 
-// The count text's value: a plain integer such as "4" directly, anything else by the rules.
+// The count text's value: a plain integer such as "4" directly, anything else by text_to_number.
 int16_t count_value(std::string_view text) {
   std::optional<int16_t> plain = plain_count(text);
   return plain ? *plain : field_value(text);

@@ -60,7 +60,7 @@ bool right_of_middle(const ConverterState& state) {
 }
 
 // With -SMALL the font shrinks by the height available over the height needed; where that
-// ratio is undefined (nothing between T and ymin) or asks for a size beyond 16 bits, the
+// ratio is undefined (nothing between top and ymin) or asks for a size beyond 16 bits, the
 // string keeps the current size.
 void shrink_font(ConverterState& state, int16_t top) {
   int16_t available = sub16(state.box.ymax, state.box.ymin);
@@ -91,8 +91,8 @@ size_t s_string_break(std::vector<TextChar>& text) {
   return r;
 }
 
-// Characters that fit between Y0 and ymax. n * h is formed exactly: cut to 16 bits it would
-// wrap for a label of a dozen characters and lose the head's padding.
+// Characters that fit between the written pen y and ymax. n * h is formed exactly: cut to 16
+// bits it would wrap for a label of a dozen characters and lose the head's padding.
 double rows_below_top(const ConverterState& state, size_t n, float height) {
   int16_t room = add16(add16(state.pen_y, state.box.ymax), state.origin_y);
   return std::floor(static_cast<double>(n) * room /

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "test_support/expect_box.h"
 #include "test_support/state_fixture.h"
@@ -22,51 +24,113 @@ std::string stack_line(const std::string& put, const std::string& font, const st
   return "\\put(" + put + "){{" + font + "\\shortstack{" + items + "}}}\r\n";
 }
 
-TEST(TextRotated, TurnsAbByTheDriversSpecials) {
-  test::StateFixture fixture;
-  ConverterState& state = fixture.state;
-  state.pen_x = 1000;
-  state.pen_y = 2000;
-  EXPECT_EQ(test::run_records(fixture, {kTenPointVertical, "S,0,ab,"}),
-            "% string\r\n"
-            "\\put(1000,-2000){\\special{rt 0 0 -1.57080}%\r\n"
-            "{\\xpt\\rm \\makebox(0,0)[bl]{ab}}%\r\n"
-            "\\special{rt 0 0 0}}\r\n");
-  EXPECT_EQ(state.pen_x, 1000);
-  EXPECT_EQ(state.pen_y, 1630);
-  expect_box(state.box, 760, 1000, -2000, -1630);
-  EXPECT_EQ(state.line_tally, 3);
+// A rotated string is set at the pen between two turns and moves the pen up by its advance.
+TEST(TextRotated, TurnsTheStringAndMovesThePenUp) {
+  struct Case {
+    std::string note;
+    std::vector<std::string> records;
+    int16_t origin_x, origin_y;
+    std::string work;
+    int16_t pen_y;
+    BoundingBox box;
+    std::optional<long long> tally;
+  } cases[] = {
+      {"S: by the roman advances of a and b",
+       {kTenPointVertical, "S,0,ab,"}, 0, 0,
+       "% string\r\n"
+       "\\put(1000,-2000){\\special{rt 0 0 -1.57080}%\r\n"
+       "{\\xpt\\rm \\makebox(0,0)[bl]{ab}}%\r\n"
+       "\\special{rt 0 0 0}}\r\n",
+       1630, BoundingBox{760, 1000, -2000, -1630}, 3},
+      {"K: by the kanji advance for each byte, the origin added when written",
+       {"F,6,2,0,10,0,0,1,", "K,0,\xA4\xA2%,"}, 100, 50,
+       "% string\r\n"
+       "\\put(1100,-2050){\\special{rt 0 0 -1.57080}%\r\n"
+       "{\\xpt\\rm\\tendm \\makebox(0,0)[bl]{\xA4\xA2%}}%\r\n"
+       "\\special{rt 0 0 0}}\r\n",
+       2000 - 3 * 321, BoundingBox{830, 1100, -2050, -1087}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    test::StateFixture fixture;
+    ConverterState& state = fixture.state;
+    state.origin_x = c.origin_x;
+    state.origin_y = c.origin_y;
+    state.pen_x = 1000;
+    state.pen_y = 2000;
+    EXPECT_EQ(test::run_records(fixture, c.records), c.work) << c.note;
+    EXPECT_EQ(state.pen_x, 1000) << c.note;
+    EXPECT_EQ(state.pen_y, c.pen_y) << c.note;
+    expect_box(state.box, c.box.xmin, c.box.xmax, c.box.ymin, c.box.ymax);
+    if (c.tally) {
+      EXPECT_EQ(state.line_tally, *c.tally) << c.note;
+    }
+  }
 }
 
-TEST(TextRotated, KanjiBytesMoveUpByTheKanjiAdvance) {
-  test::StateFixture fixture;
-  ConverterState& state = fixture.state;
-  state.origin_x = 100;
-  state.origin_y = 50;
-  state.pen_x = 1000;
-  state.pen_y = 2000;
-  EXPECT_EQ(test::run_records(fixture, {"F,6,2,0,10,0,0,1,", "K,0,\xA4\xA2%,"}),
-            "% string\r\n"
-            "\\put(1100,-2050){\\special{rt 0 0 -1.57080}%\r\n"
-            "{\\xpt\\rm\\tendm \\makebox(0,0)[bl]{\xA4\xA2%}}%\r\n"
-            "\\special{rt 0 0 0}}\r\n");
-  EXPECT_EQ(state.pen_y, 2000 - 3 * 321);
-  expect_box(state.box, 830, 1100, -2050, -1087);
-}
-
-TEST(TextStacked, StacksAbBelowTheTop) {
-  test::StateFixture fixture;
-  ConverterState& state = fixture.state;
-  state.options.norotate = 1;
-  state.pen_x = 1000;
-  state.pen_y = 2000;
-  set_box(state, 2000, 0, 0, -1472);
-  EXPECT_EQ(test::run_records(fixture, {kTenPointVertical, "S,0,ab,"}),
-            "% string\r\n" + stack_line("639,-2000", "\\xpt\\rm ", "a \\\\ b"));
-  EXPECT_EQ(state.pen_x, 1000);
-  EXPECT_EQ(state.pen_y, 1472);
-  expect_box(state.box, 639, 834, -2000, -1472);
-  EXPECT_EQ(state.line_tally, 3);
+// With -NOROTATE a string stands as a stack of rows below the pen; one that reaches above the
+// box's top splits into two columns, and -SMALL shrinks the font instead.
+TEST(TextStacked, StacksSplitsOrShrinks) {
+  const std::string bar = "{\\vipt $|$}";
+  struct Case {
+    std::string note;
+    int16_t small;
+    int16_t pen_x, pen_y;
+    BoundingBox box;
+    std::vector<std::string> records;
+    std::string work;
+    int16_t pen_y_after;
+    std::optional<long long> tally;
+    std::optional<BoundingBox> box_after;
+    std::optional<int16_t> size_index;
+  } cases[] = {
+      {"ab stacks below the top", 0, 1000, 2000, BoundingBox{2000, 0, 0, -1472},
+       {kTenPointVertical, "S,0,ab,"},
+       "% string\r\n" + stack_line("639,-2000", "\\xpt\\rm ", "a \\\\ b"), 1472, 3,
+       BoundingBox{639, 834, -2000, -1472}, std::nullopt},
+      {"Pressure splits into two columns", 0, 1000, 2000, BoundingBox{0, 10000, -9000, -1000},
+       {kTenPointVertical, "S,0,Pressure,"},
+       "% string\r\n" + stack_line("639,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
+           stack_line("286,-2000", "\\xpt\\rm", "P \\\\ r \\\\ e \\\\ s \\\\ " + bar),
+       944, 1 + 3, BoundingBox{0, 10000, -9000, -679}, std::nullopt},
+      {"right of the middle the columns shift by the advance less a column", 0, 8000, 2000,
+       BoundingBox{0, 10000, -9000, -1000}, {kTenPointVertical, "S,0,Pressure,"},
+       "% string\r\n" + stack_line("7992,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
+           stack_line("7639,-2000", "\\xpt\\rm", "P \\\\ r \\\\ e \\\\ s \\\\ " + bar),
+       944, std::nullopt, std::nullopt, std::nullopt},
+      {"-SMALL shrinks fourteen points to nine", 1, 1000, -1689,
+       BoundingBox{0, 10000, -9000, -1000}, {"F,6,0,0,14,0,0,1,", "S,0,ab,"},
+       "% string\r\n" + stack_line("495,1689", "\\ixpt\\rm ", "a \\\\ b"), -2164, std::nullopt,
+       BoundingBox{0, 10000, -9000, 2164}, 1},
+      {"-SMALL declares the bold italic of the new size", 1, 1000, -1689,
+       BoundingBox{0, 10000, -9000, -1000}, {"F,6,0,3,14,0,0,1,", "S,0,ab,"},
+       "\\font\\FontfrtnBI=cmbxti10 scaled \\magstep2\\relax\r\n"
+       "% string\r\n"
+       "\\font\\FonttenBI=cmbxti10\\relax\r\n" +
+           stack_line("430,1689", "\\ixpt\\it ", "a \\\\ b"),
+       -2166, std::nullopt, std::nullopt, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    test::StateFixture fixture;
+    ConverterState& state = fixture.state;
+    state.options.norotate = 1;
+    state.options.small = c.small;
+    state.pen_x = c.pen_x;
+    state.pen_y = c.pen_y;
+    state.box = c.box;
+    EXPECT_EQ(test::run_records(fixture, c.records), c.work) << c.note;
+    EXPECT_EQ(state.pen_x, c.pen_x) << c.note;
+    EXPECT_EQ(state.pen_y, c.pen_y_after) << c.note;
+    if (c.tally) {
+      EXPECT_EQ(state.line_tally, *c.tally) << c.note;
+    }
+    if (c.box_after) {
+      expect_box(state.box, c.box_after->xmin, c.box_after->xmax, c.box_after->ymin,
+                 c.box_after->ymax);
+    }
+    if (c.size_index) {
+      EXPECT_EQ(state.size_index, *c.size_index) << c.note;
+    }
+  }
 }
 
 TEST(TextStacked, WritesEachItemOnARow) {
@@ -93,40 +157,6 @@ TEST(TextStacked, WritesEachItemOnARow) {
               "% string\r\n" + stack_line("639,-2000", "\\xpt\\rm ", c.items))
         << c.record;
   }
-}
-
-TEST(TextStacked, SplitsPressureIntoTwoColumns) {
-  test::StateFixture fixture;
-  ConverterState& state = fixture.state;
-  state.options.norotate = 1;
-  state.pen_x = 1000;
-  state.pen_y = 2000;
-  set_box(state, 0, 10000, -9000, -1000);
-  EXPECT_EQ(test::run_records(fixture, {kTenPointVertical, "S,0,Pressure,"}),
-            "% string\r\n" +
-                stack_line("639,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
-                stack_line("286,-2000", "\\xpt\\rm",
-                           "P \\\\ r \\\\ e \\\\ s \\\\ {\\vipt $|$}"));
-  EXPECT_EQ(state.line_tally, 1 + 3);
-  EXPECT_EQ(state.pen_x, 1000);
-  EXPECT_EQ(state.pen_y, 944);
-  expect_box(state.box, 0, 10000, -9000, -679);
-}
-
-TEST(TextStacked, RightOfTheMiddleShiftsByTheAdvanceLessAColumn) {
-  test::StateFixture fixture;
-  ConverterState& state = fixture.state;
-  state.options.norotate = 1;
-  state.pen_x = 8000;
-  state.pen_y = 2000;
-  set_box(state, 0, 10000, -9000, -1000);
-  EXPECT_EQ(test::run_records(fixture, {kTenPointVertical, "S,0,Pressure,"}),
-            "% string\r\n" +
-                stack_line("7992,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
-                stack_line("7639,-2000", "\\xpt\\rm",
-                           "P \\\\ r \\\\ e \\\\ s \\\\ {\\vipt $|$}"));
-  EXPECT_EQ(state.pen_x, 8000);
-  EXPECT_EQ(state.pen_y, 944);
 }
 
 TEST(TextStacked, ChoosesTheBreakAndPadsTheHead) {
@@ -169,48 +199,16 @@ TEST(TextStacked, ChoosesTheBreakAndPadsTheHead) {
   }
 }
 
-TEST(TextStacked, SmallShrinksFromFourteenToNinePoints) {
-  test::StateFixture fixture;
-  ConverterState& state = fixture.state;
-  state.options.norotate = 1;
-  state.options.small = 1;
-  state.pen_x = 1000;
-  state.pen_y = -1689;
-  set_box(state, 0, 10000, -9000, -1000);
-  EXPECT_EQ(test::run_records(fixture, {"F,6,0,0,14,0,0,1,", "S,0,ab,"}),
-            "% string\r\n" + stack_line("495,1689", "\\ixpt\\rm ", "a \\\\ b"));
-  EXPECT_EQ(state.size_index, 1);
-  EXPECT_EQ(state.pen_x, 1000);
-  EXPECT_EQ(state.pen_y, -2164);
-  expect_box(state.box, 0, 10000, -9000, 2164);
-}
-
-TEST(TextStacked, SmallShrinkDeclaresTheNewBoldItalic) {
-  test::StateFixture fixture;
-  ConverterState& state = fixture.state;
-  state.options.norotate = 1;
-  state.options.small = 1;
-  state.pen_x = 1000;
-  state.pen_y = -1689;
-  set_box(state, 0, 10000, -9000, -1000);
-  EXPECT_EQ(test::run_records(fixture, {"F,6,0,3,14,0,0,1,", "S,0,ab,"}),
-            "\\font\\FontfrtnBI=cmbxti10 scaled \\magstep2\\relax\r\n"
-            "% string\r\n"
-            "\\font\\FonttenBI=cmbxti10\\relax\r\n" +
-                stack_line("430,1689", "\\ixpt\\it ", "a \\\\ b"));
-  EXPECT_EQ(state.pen_y, -2166);
-}
-
-// On the start box ymin is 0 and ymax -21000, so the ratio is -21000 / T.
+// On the start box ymin is 0 and ymax -21000, so the ratio is -21000 over the stack's top.
 TEST(TextStacked, SmallWithoutAUsableRatioKeepsTheSize) {
   struct Case {
     int16_t pen_y;
     std::string font;
     int16_t size_index;
   } cases[] = {
-      {528, "\\xpt\\rm ", 2},     // T = 0: nothing to divide by
-      {527, "\\xpt\\rm ", 2},     // T = 1: 10 x -21000 is beyond 16 bits
-      {428, "\\viiipt\\rm ", 0},  // T = 100: 10 x -210 asks for -2100 points
+      {528, "\\xpt\\rm ", 2},     // top 0: nothing to divide by
+      {527, "\\xpt\\rm ", 2},     // top 1: 10 x -21000 is beyond 16 bits
+      {428, "\\viiipt\\rm ", 0},  // top 100: 10 x -210 asks for -2100 points
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;

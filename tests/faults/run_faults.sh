@@ -40,7 +40,7 @@ banner="Vextal File Converter from VXT to 'eepic.style' (ver. 0.5e) 2/25/1998"
 header=$' Vextal VXT file\r\nwritten by the fault tests\r\n'
 old_output=$'an earlier output\r\n'
 
-# --- Expected pictures, worked out by hand ------------------------------------------------
+# --- Expected pictures ------------------------------------------------------------------
 
 # The picture of a figure that draws nothing: the box keeps its start values.
 blank_head() {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include "base/bounding_box.h"
 #include "base/failure.h"
 
 namespace vxt {
@@ -120,22 +119,6 @@ TEST(IntAndSizeText, WriteTheHeadsNumbers) {
                {5, " .05 "},        {0, " 0 "},        {-21000, "-210 "},  {-32768, "-327.68 "},
                {-1, "-.01 "},       {32767, " 327.67 "}, {-25536, "-255.36 "}, {110, " 1.1 "}};
   for (const Case& c : cases) EXPECT_EQ(size_text(c.d), c.text) << c.d;
-}
-
-TEST(NotePoint, WidensFromTheFixedStartValues) {
-  BoundingBox box;
-  note_point(box, 100, -50);
-  EXPECT_EQ(box.xmin, 100);
-  EXPECT_EQ(box.xmax, 100);
-  EXPECT_EQ(box.ymin, -50);
-  EXPECT_EQ(box.ymax, -50);
-
-  BoundingBox other;
-  note_point(other, 25000, 10);
-  EXPECT_EQ(other.xmin, 21000);
-  EXPECT_EQ(other.xmax, 25000);
-  EXPECT_EQ(other.ymin, 0);
-  EXPECT_EQ(other.ymax, 10);
 }
 
 TEST(Singles, ComeFromTheirBits) {

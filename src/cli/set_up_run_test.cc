@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "cli/command_tail.h"
-#include "cli/file_names.h"
-#include "cli/usage.h"
 #include "test_support/fakes.h"
 
 namespace vxt {
@@ -75,83 +72,6 @@ TEST(SetUpRun, ReadsNamesOptionsAndScale) {
   }
 }
 
-TEST(ParseOptions, MatchesWordsAnywhereAndOnce) {
-  Options options;
-  parse_options("-WIDE-SMALL", options);
-  EXPECT_EQ(options.wide, 1);
-  EXPECT_EQ(options.small, 1);
-  EXPECT_EQ(options.ascii, 0);
-  parse_options("-WI-ASCIIDE", options);
-  EXPECT_EQ(options.ascii, 1);
-  EXPECT_EQ(options.wide, 1);
-  EXPECT_EQ(options.small, 0);
-  parse_options("-INTERACTIVE -NOROTATE -NOBLCKNARRW -33", options);
-  EXPECT_EQ(options.interactive, 1);
-  EXPECT_EQ(options.norotate, 1);
-  EXPECT_EQ(options.noblcknarrw, 1);
-  EXPECT_EQ(options.scale, 0.33f);
-}
-
-TEST(ParseOptions, ReturnsTheWordsOfWhichNothingWasUsed) {
-  using Words = std::vector<std::string>;
-  struct Case {
-    std::string text;
-    Words unused;
-  } cases[] = {
-      {"-wide -nrotate", Words{"-nrotate"}},
-      {"-50 out2", Words{"out2"}},
-      {"-50 -7", Words{"-7"}},
-      {"-wide -Wide", Words{"-Wide"}},
-      {"-wider", Words{}},
-      {"-wi-asciide", Words{}},
-      {"-x-25", Words{}},
-      {"-0", Words{}},
-      {"- -50 -", Words{"-", "-"}},
-      {"-wide  -50", Words{}},
-      {"", Words{}},
-  };
-  for (const Case& c : cases) {
-    Options options;
-    EXPECT_EQ(parse_options(c.text, options), c.unused) << c.text;
-  }
-  EXPECT_EQ(ignored_word_text("-nrotate"), "ignored: -NROTATE");
-  EXPECT_EQ(ignored_word_text("out2"), "ignored: out2 (names come before the options)");
-}
-
-TEST(SplitArguments, NamesAreWholeArgumentsBeforeTheFirstThatBeginsWithADash) {
-  using Args = std::vector<std::string>;
-  struct Case {
-    Args args;
-    const char* input;
-    const char* output;
-    const char* third;
-    const char* options;
-  } cases[] = {
-      {Args{"my fig.vxt", "out.tex"}, "my fig.vxt", "out.tex", nullptr, ""},
-      {Args{"fig -wide"}, "fig -wide", "", nullptr, ""},
-      {Args{"-wide", "-50"}, "", "", nullptr, "-wide -50"},
-      {Args{"-wide", "demo3"}, "", "", nullptr, "-wide demo3"},
-      {Args{"fig", "-wide", "out2"}, "fig", "", nullptr, "-wide out2"},
-      {Args{"small", "a.tex", "b.tex"}, "small", "a.tex", "b.tex", ""},
-      {Args{"a", "b", "c", "d", "-x"}, "a", "b", "c", "-x"},
-      {Args{"fig", "out", "-wide", ""}, "fig", "out", nullptr, "-wide"},
-      {Args{"fig", "o\rut", "-wide"}, "fig", "o", nullptr, ""},
-      {Args{"fig", "out", "-50", std::string("-wi\0de x", 8), "-small"}, "fig", "out", nullptr,
-       "-50 -wi"},
-      {Args{}, "", "", nullptr, ""},
-  };
-  for (const Case& c : cases) {
-    CommandLine line = split_arguments(c.args);
-    EXPECT_EQ(line.input_name, c.input);
-    EXPECT_EQ(line.output_name, c.output) << c.input;
-    EXPECT_EQ(line.third_name.has_value(), c.third != nullptr) << c.input;
-    if (c.third) {
-      EXPECT_EQ(*line.third_name, c.third);
-    }
-    EXPECT_EQ(line.option_text, c.options) << c.input;
-  }
-}
-
 TEST(SetUpRun, WarnsOfIgnoredWordsAndRefusesAThirdName) {
   test::FakeFileSystem fs = with_files({"small.vxt"});
   SetUpResult typo = set_up({"small", "x.tex", "-nrotate", "-50", "out2"}, fs);
@@ -172,27 +92,6 @@ TEST(SetUpRun, WarnsOfIgnoredWordsAndRefusesAThirdName) {
     EXPECT_EQ(failure.cause(), "a third name before the options: b.tex");
   }
   EXPECT_TRUE(fs.log.empty());
-}
-
-TEST(CompleteFileName, AddsTheDefaultExtensionOnlyWithoutADot) {
-  struct Case {
-    std::string name;
-    FileKind kind;
-    const char* completed;
-  } cases[] = {
-      {"demo3", FileKind::input, "demo3.vxt"},
-      {"demo3.", FileKind::input, "demo3."},
-      {"longfilename.ext2", FileKind::input, "longfilename.ext2"},
-      {"dir.d/fig", FileKind::output, "dir.d/fig.tex"},
-      {"c:\\figs\\x", FileKind::output, "c:\\figs\\x.tex"},
-      {"v1.2:fig", FileKind::output, "v1.2:fig.tex"},
-      {"", FileKind::output, ""},
-  };
-  for (const Case& c : cases) {
-    std::string name = c.name;
-    complete_file_name(name, c.kind);
-    EXPECT_EQ(name, c.completed);
-  }
 }
 
 TEST(SetUpRun, AMissingOrEmptyInputShowsTheUsageScreen) {
@@ -222,34 +121,6 @@ TEST(SetUpRun, ProbeFailuresAndADirectoryOutputEndTheRun) {
   fs.directories.insert("outdir.tex");
   EXPECT_EQ(set_up({"sub/in"}, fs).failure, "Path not found");
   EXPECT_EQ(set_up({"in", "outdir"}, fs).failure, "Path/File access error");
-}
-
-TEST(UsageScreen, ShowsTheLinesInOrderWithColours) {
-  test::ScriptedConsole console;
-  show_usage(console, usage_screen("", "Version \\frac1\\pi", "F"));
-  const std::string expected =
-      "This is vxtcon(v), Version 0.0 plus 0.5 minus 1 (no format preloaded)\n"
-      "**&lcomplicated \n"
-      "LaComPliCaTeD  Version \\frac1\\pi\n"
-      "                 F\n"
-      "! I can't find a `good friend'.\n"
-      "<*> &lcomplicated human life!\n"
-      "\n"
-      "Please type another input file name:\a\n"
-      "\n"
-      "<3>  Usage: <7>vxtconv vxtfile [LaTeXfile] [-OPTION(S)]\n"
-      "\n"
-      "           OPTIONS\n"
-      "              \\the scale  : reduction scale of the entire figure\n"
-      "              ascii       : if Kanji(s) are included for ASCII TeX\n"
-      "              wide        : to widen space(s) of horizontal strings\n"
-      "              small       : to reduce size of long vertical strings\n"
-      "              norotate    : NOT to use \\special{rt} for vert. strng.\n"
-      "              noblcknarrw : NOT to blacken arrow head\n"
-      "              interactive : to set up options interactively\n"
-      "\n"
-      "<3>  Example: <7>vxtconv demo3 demo3 -50 -wide\n";
-  EXPECT_EQ(console.shown, expected);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #!/bin/sh
 # The dash check: dotted, dashed and dash-dotted lines of 1 to 40 dash
 # lengths (2.5 mm each, as the converter's line styles write them), drawn
-# by the DVI back end (latex + dvips, and dvipdfmx where installed) and
-# by the PDF back end (pdflatex), rendered at 0.1 mm a pixel.  On every
+# by the DVI back end (latex + dvips, and dvipdfmx where installed), by
+# the PDF back end (pdflatex) and by the PDF back end's operators in DVI
+# (option pict2e, dvips and dvipdfmx), rendered at 0.1 mm a pixel.  On every
 # line:
 #   - the pattern shows: at least two dashes (at least two dots), that is
 #     at least one gap, however short the line;
@@ -51,9 +52,12 @@ page() {
   mkdir -p "$dir"
   cp "$work/rows.tex" "$dir/"
   case $route in pdf) engine=pdflatex ;; *) engine=latex ;; esac
-  cat >"$dir/page.tex" <<'EOF'
-\documentclass{article}
-\usepackage{vxtconv}
+  case $route in
+    dvipdfmx-pict2e) printf '%s\n' '\documentclass[dvipdfmx]{article}' '\usepackage[pict2e]{vxtconv}' ;;
+    *-pict2e) printf '%s\n' '\documentclass{article}' '\usepackage[pict2e]{vxtconv}' ;;
+    *) printf '%s\n' '\documentclass{article}' '\usepackage{vxtconv}' ;;
+  esac >"$dir/page.tex"
+  cat >>"$dir/page.tex" <<'EOF'
 \begin{document}
 \setbox0=\hbox{\input{rows.tex}\unskip}
 \dimen0=\dimexpr\wd0+4mm\relax \dimen1=\dimexpr\ht0+\dp0+4mm\relax
@@ -68,14 +72,19 @@ EOF
   fi
   doc=$dir/page.pdf
   case $route in
-    dvips) doc=$dir/page.ps; dvips -q -o "$doc" "$dir/page.dvi" 2>/dev/null ;;
-    dvipdfmx) dvipdfmx -q -o "$doc" "$dir/page.dvi" 2>/dev/null ;;
+    dvips*) doc=$dir/page.ps; dvips -q -o "$doc" "$dir/page.dvi" 2>"$dir/driver.out" ;;
+    dvipdfmx*) dvipdfmx -o "$doc" "$dir/page.dvi" >"$dir/driver.out" 2>&1 ;;
   esac
+  if grep -i 'warning\|error' "$dir/driver.out" >/dev/null 2>&1; then
+    fail "$route: the driver complains: $(grep -i 'warning\|error' "$dir/driver.out" | head -n 2 | tr '\n' ' ')"
+  fi
   gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r254 -sOutputFile="$work/$route.pgm" "$doc" 2>/dev/null
 }
 
-routes="dvips pdf"
-command -v dvipdfmx >/dev/null 2>&1 && routes="$routes dvipdfmx"
+# dvips and dvipdfmx draw tpic specials, and, with the option pict2e, the
+# PostScript and PDF operators of the PDF back end.
+routes="dvips pdf dvips-pict2e"
+command -v dvipdfmx >/dev/null 2>&1 && routes="$routes dvipdfmx dvipdfmx-pict2e"
 for r in $routes; do page $r; done
 
 # The runs of ink along each row, compared.

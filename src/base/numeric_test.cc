@@ -107,7 +107,7 @@ TEST(Wrap16, WrapsInTwosComplement) {
   EXPECT_EQ(sub16(30000, -10000), -25536);
 }
 
-TEST(IntAndSizeText, WriteTheHeadsNumbers) {
+TEST(IntAndSizeText, SizeTextIsSignHundredthsWithoutZerosAndABlank) {
   EXPECT_EQ(int_text(0), "0");
   EXPECT_EQ(int_text(-1), "-1");
   EXPECT_EQ(int_text(7), "7");

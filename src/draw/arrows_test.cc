@@ -162,7 +162,7 @@ const std::vector<RecordCase> kArrowCases = {
 INSTANTIATE_TEST_SUITE_P(ArrowHeads, RecordCases, testing::ValuesIn(kArrowCases), case_name);
 
 // The state machine: arrow_state after each record.
-TEST(ArrowState, Transitions) {
+TEST(ArrowState, CountsTheHeadsPointsAndReArmsOnALegend) {
   struct Step {
     std::string record;
     int16_t state;
@@ -192,7 +192,7 @@ TEST(ArrowState, NoblcknarrwNeverChangesIt) {
   }
 }
 
-TEST(ArrowState, SumsAndFirstPoint) {
+TEST(ArrowState, AHeadKeepsItsFirstPointAndSumsWithoutTheOrigin) {
   StateFixture fixture;
   fixture.state.options.scale = 0.5f;
   run_records(fixture, {"V,2,100,100,", "M,2,-7,9,", "T,2,5,-5,"});

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/failure.h"
-#include "dispatch/read_record.h"
 #include "draw/record_cases.h"
 #include "test_support/state_fixture.h"
 
@@ -73,10 +71,7 @@ const std::vector<RecordCase> kCircleCases = {
 INSTANTIATE_TEST_SUITE_P(Circles, RecordCases, testing::ValuesIn(kCircleCases), case_name);
 
 TEST(Circles, OverflowKeepsTheCommentLine) {
-  StateFixture fixture;
-  fixture.state.options.scale = 2.0f;
-  EXPECT_THROW(read_record(fixture.state, "C,4,0,0,16384,0,"), Failure);
-  EXPECT_EQ(fixture.work_text().rfind("% circle\r\n", 0), 0U);
+  expect_failure_after_comment("C,4,0,0,16384,0,", "% circle", 2.0f);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 namespace vxt {
 
-// The tables are constants; nothing is filled at start-up. These checks hold them to the format.
+// The tables are constants; nothing is filled at start-up. These checks pin the texts that
+// the handlers write.
 static_assert(line_style_command(0) == "\\path");
 static_assert(line_style_command(3) == "\\dashline[50]{250}[50]");
 static_assert(line_style_command(4) == "\\path" && line_style_command(-1) == "\\path");

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "base/failure.h"
-#include "dispatch/read_record.h"
 #include "draw/record_cases.h"
 #include "test_support/state_fixture.h"
 
@@ -189,10 +187,8 @@ TEST(Polyline, ConvertsPointParamsInPlaceOnly) {
 }
 
 TEST(LinesAndBoxes, OverflowKeepsTheCommentLine) {
-  StateFixture fixture;
-  fixture.state.options.scale = 2.0f;
-  EXPECT_THROW(read_record(fixture.state, "L,4,20000,0,0,0,"), Failure);
-  EXPECT_EQ(fixture.work_text().rfind("% line\r\n", 0), 0U);
+  expect_failure_after_comment("L,4,20000,0,0,0,", "% line", 2.0f);
+  expect_failure_after_comment("B,5,0,0,0,16384,0,", "% box", 2.0f);
 }
 
 }  // namespace

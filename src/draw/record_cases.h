@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/failure.h"
 #include "test_support/expect_box.h"
 #include "test_support/state_fixture.h"
 
@@ -52,6 +53,15 @@ inline void check_case(const RecordCase& c, StateFixture& fixture) {
   EXPECT_EQ(run_records(fixture, c.records), crlf_lines(c.lines));
   EXPECT_EQ(fixture.state.line_tally, c.tally);
   if (c.box) expect_box(fixture.state.box, c.box->xmin, c.box->xmax, c.box->ymin, c.box->ymax);
+}
+
+/// Expects `record`, at `scale`, to end the run with its comment line `comment` written first.
+inline void expect_failure_after_comment(const std::string& record, const std::string& comment,
+                                         float scale) {
+  StateFixture fixture;
+  fixture.state.options.scale = scale;
+  EXPECT_THROW(run_records(fixture, {record}), Failure) << record;
+  EXPECT_EQ(fixture.work_text().rfind(comment + "\r\n", 0), 0U) << record;
 }
 
 /// The one suite of record cases; each handler's test file instantiates it with its cases.

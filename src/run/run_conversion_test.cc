@@ -205,7 +205,7 @@ TEST(RunConversion, AFailedOutputWriteDiscardsTheOutput) {
   EXPECT_EQ(result.fs.log.back(), "remove work");
 }
 
-TEST(RunConversion, HelpAndVersion) {
+TEST(RunConversion, HelpAndVersionGoToTheScreenAndNoArgumentsIsAUsageFailure) {
   RunResult help = run("", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.screen.rfind("This is vxtcon(v)", 0), 0u);

@@ -653,8 +653,9 @@ convert_redirected() {
 }
 
 # No file of ours takes the number of a closed descriptor: the picture is the same bytes.
-for redirections in '2>&-' '>&- 2>&-' '<&- >&- 2>&-'; do
-  begin "closed_$(echo "$redirections" | tr -dc '0-9&<>-' | tr '&<>-' 'aioc')"
+for row in 'stderr_closed|2>&-' 'stdout_and_stderr_closed|>&- 2>&-' 'all_three_closed|<&- >&- 2>&-'; do
+  IFS='|' read -r case_name redirections <<<"$row"
+  begin "$case_name"
   line_figure >"$dir/fig.vxt"
   convert_redirected "$redirections" fig out
   expect_success
@@ -665,8 +666,9 @@ for redirections in '2>&-' '>&- 2>&-' '<&- >&- 2>&-'; do
 done
 
 # Console output with standard output closed is a failure, and the picture goes nowhere else.
-for redirections in '>&-' '<&- >&-'; do
-  begin "console_with_closed_$(echo "$redirections" | tr -dc '0-9&<>-' | tr '&<>-' 'aioc')"
+for row in 'console_with_stdout_closed|>&-' 'console_with_stdin_and_stdout_closed|<&- >&-'; do
+  IFS='|' read -r case_name redirections <<<"$row"
+  begin "$case_name"
   line_figure >"$dir/fig.vxt"
   convert_redirected "$redirections" fig
   expect_failure "Path/File access error" "0000:0003"
@@ -751,6 +753,23 @@ if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_rea
   expect_content "$dir/out.tex" line_picture
   [ "$(stat -c '%U:%G %a' "$dir/out.tex")" = "nobody:nogroup 640" ] ||
     problem "out.tex is now $(stat -c '%U:%G %a' "$dir/out.tex")"
+  expect_no_leftovers
+  end
+fi
+
+# A user replacing their own file keeps its mode; the group they chose stays too.
+begin own_mode_kept
+if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
+  line_figure >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  give_away
+  chmod 604 "$dir/out.tex"
+  before=$(stat -c '%U:%G %a' "$dir/out.tex")
+  convert fig out
+  expect_success
+  expect_content "$dir/out.tex" line_picture
+  [ "$(stat -c '%U:%G %a' "$dir/out.tex")" = "$before" ] ||
+    problem "out.tex was $before, now $(stat -c '%U:%G %a' "$dir/out.tex")"
   expect_no_leftovers
   end
 fi

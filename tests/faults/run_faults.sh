@@ -652,14 +652,19 @@ convert_redirected() {
   status=$?
 }
 
-# No file of ours takes the number of a closed descriptor: the picture is the same bytes.
+# A line and 2000 "%" records, whose echo (18 kB) reaches standard error while pass 1 runs.
+echo_figure() { line_figure; yes $'%,0,echo,\r' | head -n 2000; }
+echo_picture() { line_picture | head -n 8; yes $'%,0,echo\r' | head -n 2000; trailer; }
+
+# No file of ours takes the number of a closed descriptor: the picture is the same bytes, with
+# none of the console's text in it.
 for row in 'stderr_closed|2>&-' 'stdout_and_stderr_closed|>&- 2>&-' 'all_three_closed|<&- >&- 2>&-'; do
   IFS='|' read -r case_name redirections <<<"$row"
   begin "$case_name"
-  line_figure >"$dir/fig.vxt"
+  echo_figure >"$dir/fig.vxt"
   convert_redirected "$redirections" fig out
   expect_success
-  expect_content "$dir/out.tex" line_picture
+  expect_content "$dir/out.tex" echo_picture
   [ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex " ] || problem "files: $(ls -A "$dir")"
   expect_no_leftovers
   end

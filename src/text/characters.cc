@@ -58,39 +58,6 @@ std::string hex_bytes(std::string_view bytes) {
   return text;
 }
 
-void warn_invalid(ConverterState& state, std::string_view first, int count) {
-  std::string what = count == 1 ? std::string("a byte sequence")
-                                : std::to_string(count) + " byte sequences";
-  warn(*state.console, state.input_name, state.line_number,
-       what + " not valid in " + std::string(encoding_name(state.options.kanji)) +
-           " (" + (count == 1 ? "" : "the first: ") + hex_bytes(first) +
-           (count == 1 ? ") is" : ") are") + " written as U+FFFD");
-}
-
-std::vector<TextChar> decoded_characters(ConverterState& state, std::string_view text) {
-  std::vector<TextChar> chars;
-  chars.reserve(text.size());
-  std::string_view first_invalid;
-  int invalid_count = 0;
-  for (size_t i = 0; i < text.size();) {
-    DecodedChar decoded = decode_char(text.substr(i), state.options.kanji);
-    std::string_view bytes = text.substr(i, decoded.length);
-    i += decoded.length;
-    if (decoded.code < 0x80) {
-      chars.push_back(plain_char(bytes[0]));
-      continue;
-    }
-    if (!decoded.valid && invalid_count++ == 0) first_invalid = bytes;
-    TextChar c;
-    c.utf8_length = static_cast<uint8_t>(utf8_bytes(decoded.code, c.utf8));
-    set_measured(c, bytes, decoded, state.options.kanji);
-    chars.push_back(c);
-  }
-  if (invalid_count > 0 && state.console != nullptr)
-    warn_invalid(state, first_invalid, invalid_count);
-  return chars;
-}
-
 }  // namespace
 
 TextChar plain_char(char c) {
@@ -99,16 +66,47 @@ TextChar plain_char(char c) {
   return plain;
 }
 
-std::vector<TextChar> string_characters(ConverterState& state) {
-  const std::string& text = state.record.tail_text;
-  std::vector<TextChar> chars;
-  if (state.options.kanji != KanjiEncoding::none) {
-    chars = decoded_characters(state, text);
-  } else {
-    chars.reserve(text.size());
-    for (char byte : text) chars.push_back(plain_char(byte));
+bool CharReader::next(TextChar& c) {
+  if (at_ == text_.size()) return false;
+  std::string_view rest = text_.substr(at_);
+  if (encoding_ == KanjiEncoding::none || static_cast<unsigned char>(rest[0]) < 0x80) {
+    c.utf8_length = 0;
+    c.measured[0] = static_cast<unsigned char>(rest[0]);
+    c.measured_length = 1;
+    // Where a character begins a backslash byte is a backslash, so its run is found by bytes.
+    size_t end = rest[0] == '\\' ? text_.find_first_not_of('\\', at_) : at_ + 1;
+    at_ = end == std::string_view::npos ? text_.size() : end;
+    return true;
   }
-  collapse_backslashes(chars);
+  DecodedChar decoded = decode_char(rest, encoding_);
+  std::string_view bytes = rest.substr(0, decoded.length);
+  at_ += decoded.length;
+  if (!decoded.valid && invalid_count_++ == 0) first_invalid_ = bytes;
+  c = TextChar{};
+  c.utf8_length = static_cast<uint8_t>(utf8_bytes(decoded.code, c.utf8));
+  set_measured(c, bytes, decoded, encoding_);
+  return true;
+}
+
+void check_string_bytes(ConverterState& state) {
+  if (state.options.kanji == KanjiEncoding::none) return;
+  CharReader reader(state.options.kanji, state.record.tail_text);
+  for (TextChar c; reader.next(c);) {
+  }
+  int count = reader.invalid_count();
+  if (count == 0) return;
+  std::string what = count == 1 ? std::string("a byte sequence")
+                                : std::to_string(count) + " byte sequences";
+  warn(*state.console, state.input_name, state.line_number,
+       what + " not valid in " + std::string(encoding_name(state.options.kanji)) + " (" +
+           (count == 1 ? "" : "the first: ") + hex_bytes(reader.first_invalid()) +
+           (count == 1 ? ") is" : ") are") + " written as U+FFFD");
+}
+
+std::vector<TextChar> string_characters(const ConverterState& state) {
+  std::vector<TextChar> chars;
+  CharReader reader(state.options.kanji, state.record.tail_text);
+  for (TextChar c; reader.next(c);) chars.push_back(c);
   return chars;
 }
 
@@ -128,14 +126,6 @@ bool is_special_char(char c) { return special_chars.find(c) != std::string_view:
 
 unsigned char printable_code(unsigned char c) { return c < 32 || c > 126 ? ' ' : c; }
 
-void collapse_backslashes(std::vector<TextChar>& text) {
-  auto backslash = [&text](size_t i) { return text[i].plain() && text[i].byte() == '\\'; };
-  size_t kept = 0;
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!backslash(i) || i + 1 == text.size() || !backslash(i + 1)) text[kept++] = text[i];
-  text.resize(kept);
-}
-
 void write_utf8(ConverterState& state, const TextChar& c) {
   state.work->put(std::string_view(c.utf8.data(), c.utf8_length));
 }
@@ -148,9 +138,9 @@ void begin_put(ConverterState& state, int16_t x, int16_t y) {
   state.work->put("\\put(").put_int(x).put(',').put_int(y).put(')');
 }
 
-void write_characters(ConverterState& state, const std::vector<TextChar>& text, bool kanji,
-                      PenDirection direction) {
-  for (const TextChar& c : text) {
+void write_characters(ConverterState& state, bool kanji, PenDirection direction) {
+  CharReader reader(state.options.kanji, state.record.tail_text);
+  for (TextChar c; reader.next(c);) {
     if (!c.plain())
       write_utf8(state, c);
     else if (kanji)

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/converter_state.h"
@@ -28,13 +29,34 @@ struct TextChar {
   char byte() const { return static_cast<char>(measured[0]); }
 };
 
-/// The characters of the tail text: its bytes, or with --kanji the characters that they
-/// encode, with a warning on the console for bytes that are not valid there. Runs of two or
-/// more backslashes become one backslash.
-std::vector<TextChar> string_characters(ConverterState& state);
-
 /// A plain character of byte `c`.
 TextChar plain_char(char c);
+
+/// Reads the characters of a string one at a time: its bytes, or with --kanji the characters
+/// that they encode. A run of two or more backslashes is read as one backslash.
+class CharReader {
+ public:
+  CharReader(KanjiEncoding encoding, std::string_view text) : encoding_(encoding), text_(text) {}
+  /// The next character into `c`; false at the end of the text.
+  bool next(TextChar& c);
+  /// How many byte sequences so far were not valid in the encoding.
+  int invalid_count() const { return invalid_count_; }
+  /// The first of them.
+  std::string_view first_invalid() const { return first_invalid_; }
+
+ private:
+  KanjiEncoding encoding_;
+  std::string_view text_;
+  size_t at_ = 0;
+  int invalid_count_ = 0;
+  std::string_view first_invalid_;
+};
+
+/// With --kanji, writes a warning on the console when bytes of the tail text are not valid in
+/// the encoding.
+void check_string_bytes(ConverterState& state);
+/// All characters of the tail text, as CharReader reads them.
+std::vector<TextChar> string_characters(const ConverterState& state);
 
 /// Writes a character of special_chars in a form that LaTeX sets as that character.
 void write_escaped_char(ConverterState& state, char c);
@@ -42,16 +64,14 @@ void write_escaped_char(ConverterState& state, char c);
 bool is_special_char(char c);
 /// The code at which an S string byte is set: codes outside 32..126 become a blank.
 unsigned char printable_code(unsigned char c);
-/// Replaces every run of two or more backslashes by one backslash.
-void collapse_backslashes(std::vector<TextChar>& text);
 /// Writes the UTF-8 bytes of a decoded character.
 void write_utf8(ConverterState& state, const TextChar& c);
 /// The advance of one measured byte: kanji_advance for K strings, else that of its code.
 int16_t byte_advance(const ConverterState& state, bool kanji, unsigned char byte);
 /// Begins a line with "\put(X,Y)".
 void begin_put(ConverterState& state, int16_t x, int16_t y);
-/// Writes the characters on the open line, moving the pen by the advance of each measured byte.
-void write_characters(ConverterState& state, const std::vector<TextChar>& text, bool kanji,
-                      PenDirection direction);
+/// Writes the tail text's characters on the open line, moving the pen by the advance of each
+/// measured byte.
+void write_characters(ConverterState& state, bool kanji, PenDirection direction);
 
 }  // namespace vxt

@@ -9,13 +9,13 @@
 namespace vxt {
 namespace {
 
-void write_horizontal(ConverterState& state, const std::vector<TextChar>& text, bool kanji) {
+void write_horizontal(ConverterState& state, bool kanji) {
   int16_t x = written_x(state, state.pen_x);
   int16_t y = written_y(state, state.pen_y);
   begin_put(state, x, y);
   state.work->put("{{").put(state.font_command).put(' ');
   note_point(state, x, y);
-  write_characters(state, text, kanji, PenDirection::along_x);
+  write_characters(state, kanji, PenDirection::along_x);
   state.work->put("}}").end_line();
   double height = std::floor(char_height(state, string_height_index(state, kanji)));
   note_point(state, written_x(state, state.pen_x), real_to_int16(y + height));
@@ -25,13 +25,13 @@ void write_horizontal(ConverterState& state, const std::vector<TextChar>& text, 
 
 void handle_string(ConverterState& state, bool kanji) {
   state.work->line("% string");
-  std::vector<TextChar> text = string_characters(state);
+  check_string_bytes(state);
   if (!state.vertical_font)
-    write_horizontal(state, text, kanji);
+    write_horizontal(state, kanji);
   else if (!state.options.norotate)
-    write_rotated(state, text, kanji);
+    write_rotated(state, kanji);
   else
-    write_stacked(state, text, kanji);
+    write_stacked(state, kanji);
   state.line_tally += 2;
 }
 

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/text_rules.h"
 #include "text/characters.h"
@@ -130,7 +131,7 @@ void split_stack(ConverterState& state, std::vector<TextChar>& text, bool kanji,
 
 }  // namespace
 
-void write_rotated(ConverterState& state, const std::vector<TextChar>& text, bool kanji) {
+void write_rotated(ConverterState& state, bool kanji) {
   LineWriter& work = *state.work;
   int16_t x = written_x(state, state.pen_x);
   int16_t y = written_y(state, state.pen_y);
@@ -139,13 +140,14 @@ void write_rotated(ConverterState& state, const std::vector<TextChar>& text, boo
   work.put('{').put(state.font_command).put(' ').put("\\makebox(0,0)[bl]{");
   int16_t h = real_to_int16(std::floor(char_height(state, string_height_index(state, kanji))));
   note_point(state, add16(sub16(state.pen_x, h), state.origin_x), y);
-  write_characters(state, text, kanji, PenDirection::up_the_page);
+  write_characters(state, kanji, PenDirection::up_the_page);
   work.put("}}%").end_line();
   work.put("\\special{rt 0 0 0}}").end_line();
   note_point(state, x, written_y(state, state.pen_y));
 }
 
-void write_stacked(ConverterState& state, std::vector<TextChar>& text, bool kanji) {
+void write_stacked(ConverterState& state, bool kanji) {
+  std::vector<TextChar> text = string_characters(state);
   size_t n = text.size();
   float height = to_single(static_cast<double>(n) *
                            char_height(state, string_height_index(state, kanji)));

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 #include "base/converter_state.h"
 #include "text/characters.h"
@@ -10,9 +9,9 @@
 namespace vxt {
 
 /// The rotated form: the string as a line turned a quarter by the driver's rotation specials.
-void write_rotated(ConverterState& state, const std::vector<TextChar>& text, bool kanji);
+void write_rotated(ConverterState& state, bool kanji);
 /// The stacked form: one character per row, split in two columns or shrunk when too tall.
-void write_stacked(ConverterState& state, std::vector<TextChar>& text, bool kanji);
+void write_stacked(ConverterState& state, bool kanji);
 /// Writes `text` as a \shortstack, one character per row, ends the line and notes its far
 /// corner; sets `height`.
 void write_shortstack(ConverterState& state, std::span<const TextChar> text, bool kanji,

@@ -160,6 +160,29 @@ TEST(KanjiStrings, AStackHasOneCharacterPerRow) {
   }
 }
 
+// An S string splits by its characters too: アイウエ (83 41, 83 43, 83 45, 83 47) breaks after
+// イ, where the stack's hyphen is inserted as for letters. A row is as wide as the widest
+// Shift_JIS byte of its character: the trail letters A (263), C (253), E (239), G (275).
+TEST(KanjiStrings, AnSStackSplitsByCharacters) {
+  test::StateFixture fixture;
+  ConverterState& state = fixture.state;
+  state.options.kanji = kUtf8;
+  state.options.norotate = 1;
+  state.box = BoundingBox{0, 10000, -9000, 100};
+  state.pen_x = 1000;
+  EXPECT_EQ(test::run_records(fixture, {"F,6,0,0,10,0,0,1,",
+                                        "S,0,\xE3\x82\xA2\xE3\x82\xA4\xE3\x82\xA6\xE3\x82\xA8,"}),
+            "% string\r\n"
+            "\\put(639,0){{\\xpt\\rm \\shortstack{\xE3\x82\xA6 \\\\ \xE3\x82\xA8}}}\r\n"
+            "\\put(286,0){{\\xpt\\rm\\shortstack{\xE3\x82\xA2 \\\\ \xE3\x82\xA4 \\\\ "
+            "{\\vipt $|$}}}}\r\n");
+  EXPECT_EQ(state.pen_x, 1000);
+  EXPECT_EQ(state.pen_y, -528);
+  // The head's three rows rise to 792.
+  expect_box(state.box, 0, 10000, -9000, 792);
+  EXPECT_EQ(state.line_tally, 4);
+}
+
 // An S stack row of a decoded character is as wide as the widest of its Shift_JIS bytes:
 // ア is 83 41, a blank (117) and the letter A (263).
 TEST(KanjiStrings, AnSStackRowOfACharacterIsItsWidestByte) {

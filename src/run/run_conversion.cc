@@ -216,7 +216,10 @@ int run_conversion(const std::vector<std::string>& args, Console& console, Termi
     return exit_status(failure.kind());
   } catch (const std::bad_alloc&) {
     // By now the unwinding has given back what the run held.
-    report(Failure("Out of memory"), state, console, terminal);
+    report(Failure("Out of memory")
+               .because("the system gave the run no more memory")
+               .in_file(state.input_name),
+           state, console, terminal);
     return exit_status(FailureKind::general);
   }
 }

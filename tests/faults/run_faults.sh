@@ -715,6 +715,7 @@ while read -r case_name limit figure; do
   (cd "$dir" && ulimit -v "$limit" && exec env TMPDIR="$tmp" "$exe" fig out) >"$out" 2>"$err" </dev/null
   status=$?
   expect_failure "Out of memory"
+  expect_line "vxtconv: fig.vxt: the system gave the run no more memory"
   grep -q "terminate\|Aborted" "$err" && problem "aborted: $(head -c 300 "$err")"
   expect_old_output "$dir/out.tex"
   expect_no_leftovers

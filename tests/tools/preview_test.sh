@@ -236,10 +236,13 @@ if command -v platex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
   [ -n "$(kpsewhich luatexja-preset.sty)" ] || echo "note: luatexja is not installed; the lualatex route is left out"
   # Half-width katakana alone read as Shift_JIS and as EUC-JP alike: the
   # preview asks, and --kanji settles it: as Shift_JIS the four bytes are
-  # the katakana of "data".  Bytes valid in no encoding are refused too.
+  # the katakana of "data".  UTF-8 of a letter below U+0800 (the e acute
+  # of "cafe") reads as both of them too, and bytes valid in no encoding
+  # are refused.
   vxt halfwidth.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\303\336\260\300'),"
+  vxt latin.vxt '%,0,fixture,' 'M,2,1000,1000,' "S,0,$(printf 'caf\303\251'),"
   vxt nonsense.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\200\200'),"
-  for f in halfwidth nonsense; do
+  for f in halfwidth latin nonsense; do
     pv $f.vxt $f.pdf >$f.err 2>&1
     rc=$?
     if [ $rc -eq 1 ] && grep -q -- '--kanji' $f.err && [ ! -e $f.pdf ]; then pass

@@ -5,16 +5,17 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <source_location>
 #include <string_view>
 
 namespace vxt::fuzz {
 
-/// Stops the run with the place of the call when `condition` does not hold.
-inline void check(bool condition, std::source_location place = std::source_location::current()) {
+/// Stops the run with the place of the call when `condition` does not hold. The place comes
+/// from the builtins that std::source_location is made of: clang 14 with libstdc++ 12 has no
+/// std::source_location yet.
+inline void check(bool condition, const char* file = __builtin_FILE(),
+                  int line = __builtin_LINE()) {
   if (condition) return;
-  std::fprintf(stderr, "%s:%u: check failed in %s\n", place.file_name(),
-               static_cast<unsigned>(place.line()), place.function_name());
+  std::fprintf(stderr, "%s:%d: check failed\n", file, line);
   std::abort();
 }
 

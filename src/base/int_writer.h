@@ -34,7 +34,7 @@ inline size_t write_int(char* out, int n) {
   out[0] = '-';
   char* p = out + sign;
   if (magnitude < 100000) {
-    // Gain: 5 % fewer instructions converting a mixed drawing than std::to_chars (callgrind).
+    // Gain: 4.5 % fewer instructions converting a mixed drawing than std::to_chars (callgrind).
     // Every 16-bit value. The digit count from the bit width and one comparison; the five
     // digits (with leading zeros) from a 32.32 fixed-point fraction of 10^5, one leading digit
     // and then two at a time, into one word that is shifted so that the leading zeros drop

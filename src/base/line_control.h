@@ -12,7 +12,7 @@ constexpr bool is_line_control(unsigned char c) { return c == 13 || c == 10 || c
 
 /// The first byte in [p, end) that line reading treats specially, or `end` when there is none.
 inline const char* find_line_control(const char* p, const char* end) {
-  // Gain: 19 % fewer instructions converting a mixed drawing than the byte loop below (callgrind).
+  // Gain: 17 % fewer instructions converting a mixed drawing than the byte loop below (callgrind).
   // Eight bytes at a time: the mask marks bytes below 32. Its lowest mark is always a true
   // one (a false mark can only stand above a true one), so the count of trailing zeros finds
   // the first such byte at once; a tab or another control byte that lines keep as text is

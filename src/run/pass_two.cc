@@ -90,7 +90,7 @@ std::unique_ptr<char[]> grown(const std::unique_ptr<char[]>& old, size_t held, s
 // back the same bytes. So the work file is copied in blocks as it is, counting the line ends
 // for the stars, and only from the start of a line that holds such a byte is it read line by
 // line. A line is held until its end has been seen, so that the switch is made at its start.
-// Gain: 12 % fewer instructions converting a mixed drawing than copy_lines alone (callgrind).
+// Gain: 11 % fewer instructions converting a mixed drawing than copy_lines alone (callgrind).
 void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
               bool to_console, size_t block_size) {
   state.copy_count = 0;

@@ -13,9 +13,6 @@
 # pdflatex, and lualatex and xelatex without their Japanese packages,
 # must compile the figure and say once which engines set Japanese.
 #
-# The UTF-8 figures are the converter's output with --kanji=sjis when it
-# writes UTF-8, else the hand-written fixtures of the same drawing.
-#
 # usage: japanese_check.sh VXTCONV SRCDIR
 # exit status: 0 passed, 1 failed, 77 skipped (none of the engines, or
 # gs, python3 or pdffonts, is installed).  Set KEEP=1 to keep the files.
@@ -43,19 +40,19 @@ done
 setup_work japanese "$2" "$1"
 cases="$src/tests/latex/cases/japanese"
 
-# The figures: labels (the default set; horizontal and rotated) and
-# stacked (-ASCII -NOROTATE: the -ASCII set, stacks, a split stack).
-if "$conv" --kanji=sjis "$cases/labels-sjis.vxt" "$work/labels.tex" >/dev/null 2>&1 &&
-   "$conv" "$cases/labels-sjis.vxt" "$work/labels-default.tex" >/dev/null 2>&1 &&
-   ! cmp -s "$work/labels.tex" "$work/labels-default.tex" &&
-   iconv -f UTF-8 -t UTF-8 "$work/labels.tex" >/dev/null 2>&1 &&
-   "$conv" --kanji=sjis "$cases/labels-sjis.vxt" "$work/stacked.tex" -ASCII -NOROTATE >/dev/null 2>&1; then
-  echo "note: the UTF-8 figures are the converter's (--kanji=sjis)"
-else
-  echo "note: the converter does not write UTF-8 yet; the UTF-8 figures are the fixtures"
-  cp "$cases/labels.tex" "$work/labels.tex"
-  cp "$cases/labels-stacked.tex" "$work/stacked.tex"
-fi
+# The figures, converted with --kanji=sjis (text in UTF-8): labels (the
+# default set; horizontal and rotated) and stacked (-ASCII -NOROTATE: the
+# -ASCII set, stacks, a split stack).
+for set in labels stacked; do
+  opts=
+  [ $set = stacked ] && opts="-ASCII -NOROTATE"
+  # shellcheck disable=SC2086 # the options are separate words
+  if ! "$conv" --kanji=sjis "$cases/labels-sjis.vxt" "$work/$set.tex" $opts >"$work/$set.conv" 2>&1; then
+    fail "vxtconv --kanji=sjis could not convert the labels ($set): $(tail -n 2 "$work/$set.conv" | tr '\n' ' ')"
+  elif ! iconv -f UTF-8 -t UTF-8 "$work/$set.tex" >/dev/null 2>&1; then
+    fail "vxtconv --kanji=sjis wrote text that is not UTF-8 ($set)"
+  fi
+done
 # platex's own encodings: the converter's default output keeps the bytes
 iconv -f CP932 -t EUC-JP "$cases/labels-sjis.vxt" >"$work/labels-euc.vxt"
 for enc in sjis euc; do

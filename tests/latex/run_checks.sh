@@ -161,8 +161,7 @@ done
 # 2. The hand-written sampler of every kind of output line, in both
 #    routes, under LuaLaTeX where it is complete, in a class without the
 #    old font commands, and in LaTeX 2.09 compatibility mode (which
-#    defines the size commands itself; only with latex, since pict2e
-#    refuses that mode).
+#    defines the size commands itself).
 for route in dvi pdf; do
   if compile commands $route "$cases/commands.tex"; then
     clean_log "$work/commands-$route" "commands ($route)"
@@ -190,7 +189,6 @@ for doc in minimal 209; do
       '\begin{document}' '\input{fig.tex}' '\end{document}' >"$d/preview.tex"
   fi
   engines="latex pdflatex"
-  [ $doc = 209 ] && engines=latex
   for engine in $engines; do
     (cd "$d" && TEXINPUTS="$src/latex:" $engine -interaction=nonstopmode preview.tex >/dev/null 2>&1)
     clean_log "$d" "commands in a $doc document ($engine)"

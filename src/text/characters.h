@@ -16,14 +16,14 @@ enum class PenDirection { along_x, up_the_page };
 /// One character of a string: a byte, or with --kanji a character above ASCII that is written
 /// as UTF-8 and measured as the bytes of its Shift_JIS form.
 struct TextChar {
-  /// The UTF-8 bytes of a decoded character; none for a byte set by the rules of single bytes.
+  /// The UTF-8 bytes of a decoded character; none for a plain byte.
   std::array<char, 4> utf8{};
   uint8_t utf8_length = 0;
   /// The bytes that measure it: the byte itself, or the Shift_JIS form of a decoded character.
   std::array<unsigned char, 4> measured{};
   uint8_t measured_length = 1;
 
-  /// A single byte, written and measured by the rules of single bytes.
+  /// A single byte, written and measured as itself.
   bool plain() const { return utf8_length == 0; }
   /// The byte of a plain character.
   char byte() const { return static_cast<char>(measured[0]); }

@@ -2,7 +2,7 @@
 
 #include "draw/arrows.h"
 #include "draw/circles.h"
-#include "draw/comments.h"
+#include "text/comments.h"
 #include "draw/lines_and_boxes.h"
 #include "draw/state_records.h"
 #include "record/parse_record.h"

@@ -93,13 +93,16 @@ void check_string_bytes(ConverterState& state) {
   CharReader reader(state.options.kanji, state.record.tail_text);
   for (TextChar c; reader.next(c);) {
   }
-  int count = reader.invalid_count();
+  warn_invalid_bytes(state, reader.invalid_count(), reader.first_invalid());
+}
+
+void warn_invalid_bytes(ConverterState& state, int count, std::string_view first) {
   if (count == 0) return;
   std::string what = count == 1 ? std::string("a byte sequence")
                                 : std::to_string(count) + " byte sequences";
   warn(*state.console, state.input_name, state.line_number,
        what + " not valid in " + std::string(encoding_name(state.options.kanji)) + " (" +
-           (count == 1 ? "" : "the first: ") + hex_bytes(reader.first_invalid()) +
+           (count == 1 ? "" : "the first: ") + hex_bytes(first) +
            (count == 1 ? ") is" : ") are") + " written as U+FFFD");
 }
 

@@ -55,6 +55,9 @@ class CharReader {
 /// With --kanji, writes a warning on the console when bytes of the tail text are not valid in
 /// the encoding.
 void check_string_bytes(ConverterState& state);
+/// Warns on the console that `count` byte sequences of the record, the first `first`, were not
+/// valid in the encoding and are written as U+FFFD.
+void warn_invalid_bytes(ConverterState& state, int count, std::string_view first);
 /// All characters of the tail text, as CharReader reads them.
 std::vector<TextChar> string_characters(const ConverterState& state);
 

@@ -32,6 +32,30 @@ uint16_t sjis_code(char32_t code);
 /// The UTF-8 bytes of `code` (a Unicode scalar value) into `out`; returns their number.
 int utf8_bytes(char32_t code, std::array<char, 4>& out);
 
+/// Hands `text` to `put` in pieces: runs of ASCII bytes as they stand, and each character above
+/// ASCII decoded in `encoding` as its UTF-8 bytes (U+FFFD where the bytes are not valid).
+/// Returns how many sequences were not valid; `first_invalid` gets the first of them.
+template <typename Put>
+int put_as_utf8(std::string_view text, KanjiEncoding encoding, Put put,
+                std::string_view& first_invalid) {
+  int invalid = 0;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t ascii_end = at;
+    while (ascii_end < text.size() && static_cast<unsigned char>(text[ascii_end]) < 0x80)
+      ++ascii_end;
+    if (ascii_end > at) put(text.substr(at, ascii_end - at));
+    at = ascii_end;
+    if (at == text.size()) break;
+    DecodedChar decoded = decode_char(text.substr(at), encoding);
+    if (!decoded.valid && invalid++ == 0) first_invalid = text.substr(at, decoded.length);
+    std::array<char, 4> utf8;
+    put(std::string_view(utf8.data(), static_cast<size_t>(utf8_bytes(decoded.code, utf8))));
+    at += decoded.length;
+  }
+  return invalid;
+}
+
 /// The encoding's name as a message gives it.
 std::string_view encoding_name(KanjiEncoding encoding);
 

@@ -1,4 +1,4 @@
-#include "draw/comments.h"
+#include "text/comments.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,33 @@ TEST(CommentCopy, ArmsTheArrowHeadsOnlyForTheExactLegend) {
     fixture.state.arrow_state = 2;
     test::run_records(fixture, {c.line});
     EXPECT_EQ(fixture.state.arrow_state, c.arrow_state) << c.line;
+  }
+}
+
+// With --kanji a comment is decoded as a string is: あ is 82 A0 in Shift_JIS, A4 A2 in EUC-JP
+// and E3 81 82 in UTF-8; a lead byte without its trail byte becomes U+FFFD (EF BF BD).
+TEST(CommentCopy, KanjiOptionWritesTheCommentInUtf8) {
+  struct Case {
+    KanjiEncoding encoding;
+    std::string line;
+    std::string work;
+    std::string shown;
+  } cases[] = {
+      {KanjiEncoding::sjis, "%,0,\x82\xA0 a\\\\b,", "%,0,\xE3\x81\x82 a\\\\b\r\n",
+       "%,0,\xE3\x81\x82 a\\\\b\n"},
+      {KanjiEncoding::euc, "X,\xA4\xA2,\xA4\xA2,", "%X,\xE3\x81\x82,\xE3\x81\x82\r\n", ""},
+      {KanjiEncoding::utf8, "X,0,\xE3\x81\x82,", "%X,0,\xE3\x81\x82\r\n", ""},
+      {KanjiEncoding::sjis, "X,0,ab\x82,", "%X,0,ab\xEF\xBF\xBD\r\n",
+       "vxtconv: fig.vxt:7: a byte sequence not valid in Shift_JIS (82) is written as U+FFFD\n"},
+      {KanjiEncoding::none, "X,0,\x82\xA0,", "%X,0,\x82\xA0\r\n", ""},
+  };
+  for (const Case& c : cases) {
+    test::StateFixture fixture;
+    fixture.state.options.kanji = c.encoding;
+    fixture.state.input_name = "fig.vxt";
+    fixture.state.line_number = 7;
+    EXPECT_EQ(test::run_records(fixture, {c.line}), c.work) << c.line;
+    EXPECT_EQ(fixture.console.shown, c.shown) << c.line;
   }
 }
 

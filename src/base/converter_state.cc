@@ -5,18 +5,25 @@
 namespace vxt {
 namespace {
 
-// Parameter i scaled; an "Overflow" names the parameter, the scale and where the scale came from.
-int16_t scaled_param(const ConverterState& state, int i) {
+// Names the parameter, the scale and where the scale came from. Kept out of line, so that the
+// scaling itself stays small enough to be inlined (about 6 % of a run of L records).
+[[gnu::cold, gnu::noinline]] void explain_overflow(Failure& failure, const ConverterState& state,
+                                                   int i) {
   int16_t v = state.record.params[i];
   float scale = state.options.scale;
+  failure.because("parameter " + std::to_string(i) + " is " + int_text(v) + "; at the scale " +
+                  scale_percentage_text(scale) + " % " +
+                  (state.options.interactive ? "set in the dialogue" : "from the command line") +
+                  " it becomes " + real_text(scaled_real(v, scale)) +
+                  ", outside -32768 to 32767");
+}
+
+// Parameter i scaled; an "Overflow" says which parameter and scale gave it.
+int16_t scaled_param(const ConverterState& state, int i) {
   try {
-    return scale_round(v, scale);
+    return scale_round(state.record.params[i], state.options.scale);
   } catch (Failure& failure) {
-    failure.because("parameter " + std::to_string(i) + " is " + int_text(v) + "; at the scale " +
-                    scale_percentage_text(scale) + " % " +
-                    (state.options.interactive ? "set in the dialogue" : "from the command line") +
-                    " it becomes " + real_text(scaled_real(v, scale)) +
-                    ", outside -32768 to 32767");
+    explain_overflow(failure, state, i);
     throw;
   }
 }

@@ -7,7 +7,9 @@
 #   - pages 1 and 3 are pixel for pixel those of the same document
 #     without vxtconv and without the figure (page 2 left empty);
 #   - page 2 is pixel for pixel the figure in a document that loads
-#     vxtconv alone.
+#     vxtconv alone;
+#   - under lualatex, every command of the document (every name without
+#     "@", "_" or ":") means at the end what it means without vxtconv.
 # Both under latex + dvips and under pdflatex; lualatex too when present.
 #
 # usage: confine_check.sh VXTCONV SRCDIR
@@ -80,6 +82,30 @@ pagesize() {
   \else \pagewidth=\paperwidth \pageheight=\paperheight \fi\makeatother'
 }
 
+# Under LuaTeX each document writes, at its end, the meaning of every
+# command whose name has no "@", "_" or ":" (the document's commands, not
+# the packages' internals; NFSS's font names, with "/", aside), so that a
+# command changed anywhere, not only where the page shows it, is found.
+meanings() {
+  say '\ifdefined\directlua\AtEndDocument{\directlua{dofile("dump.lua")}}\fi'
+}
+cat >"$work/dump.lua" <<'EOF'
+local f = io.open(tex.jobname .. '.meanings', 'w')
+local names = tex.hashtokens()
+table.sort(names)
+for _, n in ipairs(names) do
+  if n ~= '' and not n:find('[@_:/]') then
+    local t = token.create(n)
+    local c, m = t.cmdname, ''
+    if c == 'call' or c == 'long_call' or c == 'outer_call' or c == 'long_outer_call' then
+      m = (t.protected and 'protected ' or '') .. (token.get_macro(n) or '')
+    end
+    if c ~= 'undefined_cs' then f:write(n, '\t', c, '\t', m, '\n') end
+  end
+end
+f:close()
+EOF
+
 # document NAME PKG ORDER: NAME.tex with PKG and, unless ORDER is none,
 # vxtconv (before or after PKG) and the figure on page 2.
 document() {
@@ -87,6 +113,7 @@ document() {
   {
     say '\documentclass{article}'
     pagesize
+    meanings
     [ "$order" = after ] && say '\usepackage{vxtconv}'
     case $pkg in
       eepic) say '\usepackage{epic,eepic}' ;;
@@ -115,7 +142,7 @@ typeset() {
   esac
   mkdir -p "$work/$route"
   cp "$work/$name.tex" "$work/$route/"
-  [ -f "$work/$route/fig.tex" ] || cp "$work/fig.tex" "$work/$route/"
+  [ -f "$work/$route/fig.tex" ] || cp "$work/fig.tex" "$work/dump.lua" "$work/$route/"
   if ! (cd "$work/$route" && TEXINPUTS="$src/latex:" $engine -interaction=nonstopmode -halt-on-error "$name.tex" >/dev/null 2>&1); then
     fail "$name ($engine) does not compile: $(grep -A2 '^!' "$work/$route/$name.log" | head -n 3 | tr '\n' ' ')"
     return 1
@@ -174,6 +201,11 @@ for route in $routes; do
       same "$work/$route/$n-1.pgm" "$work/$route/$pkg-none-1.pgm" "$pkg loaded $order vxtconv ($route), page 1"
       same "$work/$route/$n-3.pgm" "$work/$route/$pkg-none-3.pgm" "$pkg loaded $order vxtconv ($route), page 3"
       same "$work/$route/$n-2.pgm" "$work/$route/alone-2.pgm" "$pkg loaded $order vxtconv ($route), the figure"
+      if [ $route = lua ]; then
+        changed=$(diff "$work/$route/$n.meanings" "$work/$route/$pkg-none.meanings" | sed -n 's/^[<>] \([^	]*\).*/\1/p' | sort -u | head -n 5 | tr '\n' ' ')
+        if [ -n "$changed" ]; then fail "$pkg loaded $order vxtconv ($route): commands changed or added: $changed"
+        else pass; fi
+      fi
     done
   done
 done

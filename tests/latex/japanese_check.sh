@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Japanese check: a drawing with Japanese labels in both families
 # (mincho and gothic) and both sets of font commands, horizontal, rotated,
-# stacked and split, compiled by every engine that sets Japanese:
+# stacked and split, and a figure with each of the 36 font commands,
+# compiled by every engine that sets Japanese:
 #   uplatex + dvipdfmx, lualatex with luatexja (loaded by the document,
 #   and by the package's option), xelatex with xeCJK, and platex +
 #   dvipdfmx with -kanji=utf8, sjis and euc (the figure in that encoding).
@@ -220,6 +221,7 @@ EOF
 for engine in $engines; do
   run "$engine-labels" $engine "$work/labels.tex" utf8
   run "$engine-stacked" $engine "$work/stacked.tex" utf8
+  run "$engine-commands" $engine "$cases/commands.tex" utf8
 done
 case " $engines " in
   *" platex "*)

@@ -25,16 +25,23 @@ need_programs "texlive-latex-base ghostscript python3" latex pdflatex dvips gs p
 setup_work dashes "$2" "$1"
 
 # The rows, in the converter's form: each style in a block of 40 rows
-# 1 mm apart; row n is n dash lengths long.
+# 1 mm apart; row n is n dash lengths long; the dotted and the dashed
+# lines thin in rows 1 to 20, thick in 21 to 30, thicker (\Thicklines) in
+# 31 to 40 (thick dots 0.5 mm apart touch: the dashes of dots stay thin).
 rows=40
 {
   printf '%% Output of vxtcon(v)\r\n%%  horizontal: 100 mm\r\n%%  vertical  : %d mm\r\n' $((3 * rows))
-  printf '\\unitlength=.01mm\r\n\\begin{picture}(10000,%d)(0,-%d)\r\n%%\r\n\\thinlines\r\n' \
+  printf '\\unitlength=.01mm\r\n\\begin{picture}(10000,%d)(0,-%d)\r\n%%\r\n' \
     $((300 * rows)) $((300 * rows))
   b=0
   for style in '\dottedline{75}' '\dashline[50]{250}' '\dashline[50]{250}[50]'; do
     n=1
     while [ $n -le $rows ]; do
+      case $n:$b in
+        1:*|*:2) printf '\\thinlines\r\n' ;;
+        21:*) printf '\\thicklines\r\n' ;;
+        31:*) printf '\\Thicklines\r\n' ;;
+      esac
       y=$(( (b * rows + n - 1) * 100 + 50 ))
       printf '%s(0,-%d)(%d,-%d)\r\n' "$style" $y $((n * 250)) $y
       n=$((n + 1))
@@ -53,6 +60,7 @@ page() {
   cp "$work/rows.tex" "$dir/"
   case $route in pdf) engine=pdflatex ;; *) engine=latex ;; esac
   case $route in
+    dvipdfmx) printf '%s\n' '\documentclass[dvipdfmx]{article}' '\usepackage{vxtconv}' ;;
     dvipdfmx-pict2e) printf '%s\n' '\documentclass[dvipdfmx]{article}' '\usepackage[pict2e]{vxtconv}' ;;
     *-pict2e) printf '%s\n' '\documentclass{article}' '\usepackage[pict2e]{vxtconv}' ;;
     *) printf '%s\n' '\documentclass{article}' '\usepackage{vxtconv}' ;;

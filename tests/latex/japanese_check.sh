@@ -177,6 +177,9 @@ run() {
     platex|uplatex)
       if ! (cd "$dir" && dvipdfmx -o doc.pdf doc.dvi >dvipdfmx.out 2>&1); then
         fail "$name: dvipdfmx failed: $(tail -n 2 "$dir/dvipdfmx.out" | tr '\n' ' ')"; return
+      fi
+      if grep -i 'warning' "$dir/dvipdfmx.out" >/dev/null; then
+        fail "$name: dvipdfmx: $(grep -i 'warning' "$dir/dvipdfmx.out" | head -n 2 | tr '\n' ' ')"
       fi ;;
   esac
   # every font embedded

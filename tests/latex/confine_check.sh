@@ -22,7 +22,7 @@ if [ -z "$conv" ] || [ -z "$src" ]; then
   echo "usage: $0 VXTCONV SRCDIR" >&2
   exit 2
 fi
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 need_programs "texlive-latex-base texlive-pictures ghostscript" latex pdflatex dvips gs
 need_files "texlive-latex-base texlive-latex-recommended texlive-pictures" \
   url.sty hyperref.sty graphicx.sty xcolor.sty amsmath.sty tikz.sty pict2e.sty epic.sty eepic.sty

@@ -20,7 +20,7 @@ if [ -z "$1" ] || [ -z "$2" ]; then
   echo "usage: $0 VXTCONV SRCDIR" >&2
   exit 2
 fi
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 need_programs "texlive-latex-base ghostscript python3" latex pdflatex dvips gs python3
 setup_work dashes "$2" "$1"
 

@@ -22,7 +22,7 @@ if [ -z "$1" ] || [ -z "$2" ]; then
   echo "usage: $0 VXTCONV SRCDIR" >&2
   exit 2
 fi
-. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/../lib.sh"
 need_programs "ghostscript python3 poppler-utils texlive-base" gs python3 pdffonts kpsewhich
 have() { command -v "$1" >/dev/null 2>&1; }
 found() { [ -n "$(kpsewhich "$1")" ]; }

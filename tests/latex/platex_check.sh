@@ -14,25 +14,12 @@ if [ -z "$conv" ] || [ -z "$src" ]; then
   echo "usage: $0 VXTCONV SRCDIR" >&2
   exit 2
 fi
-for p in platex dvipdfmx gs kpsewhich; do
-  if ! command -v $p >/dev/null 2>&1; then
-    echo "SKIPPED: $p is not installed, so the platex check cannot run (Debian: texlive-lang-japanese)"
-    exit 77
-  fi
-done
-if [ -z "$(kpsewhich min10.tfm)" ] || [ -z "$(kpsewhich goth10.tfm)" ]; then
-  echo "SKIPPED: the pTeX fonts min10 and goth10 are not installed (Debian: texlive-lang-japanese)"
-  exit 77
-fi
+. "$(dirname "$0")/../lib.sh"
+need_programs texlive-lang-japanese platex dvipdfmx gs kpsewhich
+need_files texlive-lang-japanese min10.tfm goth10.tfm
 
-src=$(cd "$src" && pwd) || exit 2
-case $conv in */*) conv=$(cd "$(dirname "$conv")" && pwd)/$(basename "$conv") ;; esac
+setup_work platex "$src" "$conv"
 preview="$src/tools/vxtconv-preview"
-work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-platex.XXXXXX") || exit 1
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
 # encoding_of FILE: the kanji encoding for platex: utf8 unless the file is
 # not UTF-8, then euc or sjis, whichever it is.
@@ -88,6 +75,4 @@ if [ -f "$src/examples/demo.vxt" ]; then
   fi
 fi
 
-echo "platex checks: $passed passed, $failed failed"
-if [ $failed -gt 0 ] || [ -n "$KEEP" ]; then echo "work files kept in $work"; else rm -rf "$work"; fi
-[ $failed -eq 0 ]
+finish

@@ -15,13 +15,9 @@ if [ -z "$conv" ] || [ -z "$src" ]; then
   echo "usage: $0 VXTCONV SRCDIR" >&2
   exit 2
 fi
-for p in latex pdflatex dvips gs awk; do
-  if ! command -v $p >/dev/null 2>&1; then
-    echo "SKIPPED: $p is not installed, so the LaTeX checks cannot run"
-    echo "(Debian: apt-get install texlive-latex-base texlive-latex-recommended texlive-pictures ghostscript)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../lib.sh"
+need_programs "texlive-latex-base texlive-latex-recommended texlive-pictures ghostscript" \
+  latex pdflatex dvips gs awk
 for f in epic.sty eepic.sty pict2e.sty bxeepic.sty graphics.sty; do
   if [ -z "$(kpsewhich $f)" ]; then
     echo "FAIL: latex is installed but $f is missing (Debian: texlive-pictures, texlive-latex-base)"
@@ -29,17 +25,10 @@ for f in epic.sty eepic.sty pict2e.sty bxeepic.sty graphics.sty; do
   fi
 done
 
-src=$(cd "$src" && pwd) || exit 2
-case $conv in */*) conv=$(cd "$(dirname "$conv")" && pwd)/$(basename "$conv") ;; esac
+setup_work LaTeX "$src" "$conv"
 preview="$src/tools/vxtconv-preview"
 awkpgm="$src/tests/latex/pgm.awk"
 cases="$src/tests/latex/cases"
-work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-latex.XXXXXX") || exit 1
-passed=0
-failed=0
-
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 
 # The ink of a page may lie this far outside the frame, in big points:
 # 2 mm, for descenders (the converter's frame reaches down to the
@@ -261,10 +250,4 @@ for vxt in "$src/examples/demo.vxt" "$src"/examples/gallery/*.vxt; do
   else fail "$base: the DVI and the PDF pictures differ (largest, mean ink of a square: $cmp)"; fi
 done
 
-echo "LaTeX checks: $passed passed, $failed failed"
-if [ $failed -gt 0 ] || [ -n "$KEEP" ]; then
-  echo "work files kept in $work"
-else
-  rm -rf "$work"
-fi
-[ $failed -eq 0 ]
+finish

@@ -15,21 +15,13 @@ if [ -z "$build" ] || [ -z "$src" ]; then
   echo "usage: $0 BUILDDIR SRCDIR" >&2
   exit 2
 fi
-for p in cmake latex pdflatex kpsewhich; do
-  if ! command -v $p >/dev/null 2>&1; then
-    echo "SKIPPED: $p is not installed, so the installed package cannot be tried"
-    echo "(Debian: apt-get install texlive-latex-base texlive-latex-recommended texlive-pictures)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../lib.sh"
+need_programs "cmake texlive-latex-base texlive-latex-recommended texlive-pictures" \
+  cmake latex pdflatex kpsewhich
 
 build=$(cd "$build" && pwd) || exit 2
-work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-install-test.XXXXXX") || exit 1
+setup_work install "$src" "$build/vxtconv"
 cd "$work" || exit 1
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 # Only what a user's shell would hold: no search path of ours.
 unset TEXINPUTS TEXMFHOME TEXMFCNF TEXMFAUXTREES
 
@@ -86,6 +78,4 @@ if command -v gs >/dev/null 2>&1; then
   else fail "the installed vxtconv-preview: $(tr '\n' ' ' <preview.out)"; fi
 fi
 
-echo "install checks: $passed passed, $failed failed"
-if [ $failed -gt 0 ] || [ -n "$KEEP" ]; then echo "work files kept in $work"; else rm -rf "$work"; fi
-[ $failed -eq 0 ]
+finish

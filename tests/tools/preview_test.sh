@@ -15,23 +15,13 @@ if [ -z "$conv" ] || [ -z "$src" ]; then
   echo "usage: $0 VXTCONV SRCDIR" >&2
   exit 2
 fi
-for p in latex pdflatex dvips dvisvgm gs pdfinfo pdftops pdftotext python3 od; do
-  if ! command -v $p >/dev/null 2>&1; then
-    echo "SKIPPED: $p is not installed, so the preview checks cannot run"
-    echo "(Debian: apt-get install texlive-latex-base texlive-latex-recommended texlive-pictures dvisvgm ghostscript poppler-utils python3)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../lib.sh"
+need_programs "texlive-latex-base texlive-latex-recommended texlive-pictures dvisvgm ghostscript poppler-utils python3" \
+  latex pdflatex dvips dvisvgm gs pdfinfo pdftops pdftotext python3 od
 
-src=$(cd "$src" && pwd) || exit 2
-case $conv in */*) conv=$(cd "$(dirname "$conv")" && pwd)/$(basename "$conv") ;; esac
+setup_work preview "$src" "$conv"
 preview="$src/tools/vxtconv-preview"
-work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-preview-test.XXXXXX") || exit 1
 cd "$work" || exit 1
-passed=0
-failed=0
-pass() { passed=$((passed + 1)); }
-fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
 pv() { "$preview" --converter "$conv" "$@"; }
 
 # vxt FILE RECORD...: a VXT file with the given records, CR LF line ends.
@@ -258,6 +248,4 @@ else
   echo "note: platex, dvipdfmx or the pTeX fonts are not installed; the Japanese cases are left out"
 fi
 
-echo "preview checks: $passed passed, $failed failed"
-if [ $failed -gt 0 ] || [ -n "$KEEP" ]; then echo "work files kept in $work"; else rm -rf "$work"; fi
-[ $failed -eq 0 ]
+finish

@@ -1,4 +1,4 @@
-# Shared by the LaTeX checks (sourced): skipping, the work directory and
+# Shared by the script checks (sourced): skipping, the work directory and
 # the tally.
 
 # need_programs PACKAGES PROGRAM...: skip (77) unless every PROGRAM is on

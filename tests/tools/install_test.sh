@@ -37,6 +37,17 @@ for f in bin/vxtconv bin/vxtconv-preview share/texmf/tex/latex/vxtconv/vxtconv.s
 done
 [ -x "$prefix/bin/vxtconv-preview" ] || fail "bin/vxtconv-preview is not executable"
 
+# The man pages carry the version and the date of the package's \ProvidesPackage line.
+provides=$(sed -n 's|^\\ProvidesPackage{vxtconv}\[\([0-9/]*\) v\([0-9.]*\) .*|\1 \2|p' "$src/latex/vxtconv.sty")
+date=$(echo "${provides% *}" | tr / -) version=${provides#* }
+for page in vxtconv vxtconv-preview; do
+  title=$(head -n 1 "$prefix/share/man/man1/$page.1")
+  case $title in
+    *" \"$date\" \"vxtconv $version\" "*) pass ;;
+    *) fail "$page.1 is titled '$title', not with the package's date $date and version $version" ;;
+  esac
+done
+
 printf ' Vextal VXT file\r\ntest figure\r\n%%,0,fixture,\r\nL,4,1000,1000,5000,3000,\r\nC,4,3000,2000,500,0,\r\n' >fig.vxt
 "$prefix/bin/vxtconv" fig.vxt fig.tex >/dev/null 2>&1 || fail "the installed vxtconv cannot convert"
 printf '%s\n' '\documentclass{article}' '\usepackage{vxtconv}' '\begin{document}' \

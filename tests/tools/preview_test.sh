@@ -76,16 +76,26 @@ else: print(root.get("width").replace("pt", ""), root.get("height").replace("pt"
 EOF
       ;;
     eps)
+      # The size of the high-resolution box; the whole-point box must
+      # hold it and be within 1 bp of it on every side.
       if ! head -n 1 "$2" | grep -q '^%!PS-Adobe-[0-9.]* EPSF-'; then echo "not eps: $(head -c 40 "$2")"; return; fi
-      sed -n 's/^%%BoundingBox: *\([-0-9]*\) \([-0-9]*\) \([-0-9]*\) \([-0-9]*\).*/\1 \2 \3 \4/p' "$2" | head -n 1 |
-        awk 'NF == 4 { print $3 - $1, $4 - $2; ok = 1 } END { if (!ok) print "not eps: no BoundingBox" }' ;;
+      awk '/^%%BoundingBox:/ && !b { b = $2 " " $3 " " $4 " " $5 }
+           /^%%HiResBoundingBox:/ && !r { r = $2 " " $3 " " $4 " " $5 }
+           END {
+             if (split(b, w, " ") != 4) { print "not eps: no BoundingBox"; exit }
+             if (split(r, x, " ") != 4) { print "not eps: no HiResBoundingBox"; exit }
+             for (i = 1; i <= 4; i++) {
+               d = i <= 2 ? x[i] - w[i] : w[i] - x[i]
+               if (d < 0 || d > 1) { print "not eps: BoundingBox " b " is not HiResBoundingBox " r " to the point"; exit }
+             }
+             print x[3] - x[1], x[4] - x[2]
+           }' "$2" ;;
   esac
 }
 
 # 1. Every format, through each compiler that can give it; the page is the
-#    frame plus the margin: exactly for PDF and SVG, to the pixel for PNG,
-#    and for EPS to the whole points of its bounding box, which dvips
-#    rounds outwards.
+#    frame plus the margin: exactly for PDF, SVG and EPS (its
+#    high-resolution box; the other within a point), to the pixel for PNG.
 #    format route      tolerance
 cases='png  default  1
 png  --dvi    1
@@ -93,8 +103,8 @@ pdf  default  0.15
 pdf  --dvi    0.15
 svg  default  0.15
 svg  --pdf    0.15
-eps  default  3
-eps  --pdf    1'
+eps  default  0.15
+eps  --pdf    0.15'
 echo "$cases" | while read -r fmt route tol; do
   out=fig$route.$fmt
   opts="--margin 5mm --resolution 100"
@@ -135,6 +145,9 @@ if [ "$(tail -n 1 several.out)" = "vxtconv-preview: failed: broken.vxt gone.vxt"
 else fail "several inputs: the last line names the wrong inputs: $(tail -n 1 several.out)"; fi
 if pv -o figs --format pdf fig.vxt second.vxt 2>/dev/null; then pass
 else fail "several good inputs: status $?"; fi
+# -o makes the directory, and the ones above it.
+if pv -o new/figs fig.vxt 2>/dev/null && [ -s new/figs/fig.png ]; then pass
+else fail "-o new/figs: no new/figs/fig.png"; fi
 
 # 3. Destinations that cannot be written: exit 1 with the system's words.
 #    Ghostscript returns 0 when it cannot open its output, so PNG is the
@@ -151,11 +164,13 @@ unwritable() {
 }
 unwritable "missing directory" "No such file or directory" pv fig.vxt nodir/fig.png
 [ -e nodir ] && fail "missing directory: nodir was created"
-unwritable "missing output directory" "no such directory" pv -o nodir fig.vxt
-if [ -w /dev/full ]; then
-  unwritable "full device" "No space left on device" pv fig.vxt /dev/full --format pdf
+unwritable "output directory under a file" "Not a directory" pv -o fig.vxt/figs fig.vxt
+# A full device of our own (the machine's are never written to).
+if mknod full c 1 7 2>/dev/null; then
+  unwritable "full device" "No space left on device" pv fig.vxt full --format pdf
+  if [ -c full ]; then pass; else fail "full device: the device was replaced by a file"; fi
 else
-  echo "note: /dev/full is not there; the full device case is left out"
+  echo "note: cannot make a device here (not root); the full device case is left out"
 fi
 # A full disk: a private tmpfs with 4 KB left.  The earlier figure stays
 # whole and nothing half-written is left beside it.
@@ -180,7 +195,26 @@ else
   echo "note: cannot mount a private tmpfs here; the full disk case is left out"
 fi
 
-# 4. Usage errors: status 2.
+# 4. From a checkout, as README shows it: its preview lines, word for
+#    word, in a copy of the tracked files where `make demo` has built the
+#    converter, with no vxtconv on the PATH.
+if command -v git >/dev/null 2>&1 && git -C "$src" rev-parse --git-dir >/dev/null 2>&1; then
+  mkdir checkout
+  (cd "$src" && git ls-files -z | xargs -0 cp --parents -t "$work/checkout")
+  mkdir checkout/build
+  cp "$conv" checkout/build/vxtconv
+  grep '^    tools/vxtconv-preview ' "$src/README.md" | sed 's/ *#.*//' >readme-lines
+  [ -s readme-lines ] || fail "README shows no preview line"
+  while read -r line; do
+    # shellcheck disable=SC2086 # the line is split as a shell splits it
+    if (cd checkout && PATH=/usr/bin:/bin eval "$line" >../readme.out 2>&1); then pass
+    else fail "README's '$line' in a checkout: $(tr '\n' ' ' <readme.out)"; fi
+  done <readme-lines
+else
+  echo "note: $src is not a git checkout; README's preview lines are left out"
+fi
+
+# 5. Usage errors: status 2.
 for args in "fig.vxt fig.jpg" "fig.vxt fig.png --format pdf" "fig.vxt second.vxt fig.vxt" \
             "fig.vxt --format gif" "fig.vxt --kanji jis" "fig.vxt --dvi --engine pdflatex"; do
   # shellcheck disable=SC2086 # the arguments are separate words
@@ -189,7 +223,7 @@ for args in "fig.vxt fig.jpg" "fig.vxt fig.png --format pdf" "fig.vxt second.vxt
   if [ $rc -eq 2 ]; then pass; else fail "vxtconv-preview $args: status $rc, expected 2"; fi
 done
 
-# 5. Japanese text: the engine is a Japanese one with dvipdfmx (never
+# 6. Japanese text: the engine is a Japanese one with dvipdfmx (never
 #    dvips), the encoding is told from the bytes, and the labels are on the
 #    page as text.  The gallery holds the same figure in Shift_JIS and
 #    EUC-JP.  A converter that writes UTF-8 with --kanji feeds uplatex (and

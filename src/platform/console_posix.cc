@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include "platform/file_system_posix.h"
+#include "platform/descriptors.h"
 
 namespace vxt {
 namespace {

@@ -25,26 +25,45 @@ std::string directory_of(const std::string& path) {
   return path.substr(0, slash);
 }
 
-std::string errno_text(int err, const std::string& path) {
+SystemFailure classify_errno(int err, const std::string& path) {
   switch (err) {
     case ENOENT:
-      return directory_exists(directory_of(path)) ? "File not found" : "Path not found";
-    case ENOTDIR: return "Path not found";
+      return directory_exists(directory_of(path)) ? SystemFailure::file_not_found
+                                                  : SystemFailure::path_not_found;
+    case ENOTDIR: return SystemFailure::path_not_found;
     case EACCES:
     case EPERM:
-    case EROFS: return "Permission denied";
-    case EISDIR: return "Path/File access error";
+    case EROFS: return SystemFailure::permission_denied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return "Disk full";
+    case EFBIG: return SystemFailure::disk_full;
     case EMFILE:
-    case ENFILE: return "Too many files";
-    case ENOMEM: return "Out of memory";
-    case EIO: return "Device I/O error";
+    case ENFILE: return SystemFailure::too_many_files;
+    case ENOMEM: return SystemFailure::out_of_memory;
+    case EIO: return SystemFailure::device_io_error;
     case ENAMETOOLONG:
-    case EINVAL: return "Bad file name";
-    default: return "Path/File access error";
+    case EINVAL: return SystemFailure::bad_file_name;
+    default: return SystemFailure::access_error;
   }
+}
+
+const char* failure_text(SystemFailure failure) {
+  switch (failure) {
+    case SystemFailure::file_not_found: return "File not found";
+    case SystemFailure::path_not_found: return "Path not found";
+    case SystemFailure::permission_denied: return "Permission denied";
+    case SystemFailure::access_error: return "Path/File access error";
+    case SystemFailure::disk_full: return "Disk full";
+    case SystemFailure::too_many_files: return "Too many files";
+    case SystemFailure::out_of_memory: return "Out of memory";
+    case SystemFailure::device_io_error: return "Device I/O error";
+    case SystemFailure::bad_file_name: return "Bad file name";
+  }
+  return "Path/File access error";
+}
+
+std::string errno_text(int err, const std::string& path) {
+  return failure_text(classify_errno(err, path));
 }
 
 void fail_errno(int err, const std::string& path, const std::string& name, std::string_view what) {

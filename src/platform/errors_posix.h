@@ -5,6 +5,26 @@
 
 namespace vxt {
 
+/// The failures of the file system as the original told them apart.
+enum class SystemFailure {
+  file_not_found,
+  path_not_found,
+  permission_denied,
+  access_error,
+  disk_full,
+  too_many_files,
+  out_of_memory,
+  device_io_error,
+  bad_file_name,
+};
+
+/// Which failure errno `err` met on `path` is; a missing file is told from a missing directory
+/// by looking at the directory part of `path`.
+SystemFailure classify_errno(int err, const std::string& path);
+
+/// The original's text of a failure ("File not found", "Disk full", ...).
+const char* failure_text(SystemFailure failure);
+
 /// The system's failure text for errno `err` met on `path`.
 std::string errno_text(int err, const std::string& path);
 

@@ -1,25 +1,17 @@
 #pragma once
 
-#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/output_rules.h"
+#include "platform/path_walk.h"
 
 namespace vxt {
 
-/// Writes all bytes to a file descriptor; ends the run with the system's text on an error,
-/// naming `name` and saying what could not be done (`what`).
-void write_all(int fd, const char* data, size_t size, const std::string& name,
-               const char* what);
-
-/// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file of
-/// ours takes its number; read-only for 1 and 2 and write-only for 0, so that using it fails as
-/// using a closed descriptor does.
-void hold_standard_descriptors();
-
-/// Files over POSIX. An output is written to a file of its own and takes the place of the
-/// target only when committed: renamed over it, or copied into it when the target has other
-/// names, is reached through a symbolic link, or cannot be replaced with its owner kept. The
+/// Files over POSIX. The output name is walked once, at the set-up check, and the place it
+/// leads to is held for the creation. An output is put in place by one of the ways of
+/// new_file_output, write_through_output and direct_output, chosen by what the target is; the
 /// work file is an anonymous file in TMPDIR.
 class PosixFileSystem : public FileSystem {
  public:
@@ -28,6 +20,15 @@ class PosixFileSystem : public FileSystem {
   std::unique_ptr<ByteSource> open_input(const std::string& name) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(const std::string& name) override;
+
+ private:
+  /// The place that the set-up check found for `name`, or a walk now.
+  OutputPlace take_place(const std::string& name);
+
+  std::optional<std::string> checked_name_;
+  OutputPlace checked_place_;
+  std::string input_name_;
+  FileFacts input_;
 };
 
 }  // namespace vxt

@@ -4,11 +4,29 @@
 
 namespace vxt {
 
-/// Makes SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGPIPE remove the run's one temporary name, if
-/// there is one, before they end the process as they would have (status 128 + n). A signal the
-/// caller had us ignore stays ignored. Called once, first of all: the dialogue's raw mode
-/// (terminal_posix.cc) chains to these handlers after giving the terminal back.
+/// The one place that handles signals. SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGABRT
+/// run what is registered below and then end the process as they would have (status 128 + n);
+/// SIGTSTP runs the undo of what can be done again, stops, and redoes it when continued. A
+/// signal the caller had us ignore stays ignored. Called once, first of all.
 void catch_ending_signals();
+
+/// An entry of the table of what a signal undoes. `undo` and `redo` run inside a signal
+/// handler: only async-signal-safe calls. `redo` (may be null) puts back after a stop what
+/// `undo` took away; entries without it are left alone by a stop.
+struct UndoAction {
+  void (*undo)();
+  void (*redo)();
+};
+
+/// A place in the table; at most a handful exist.
+using UndoSlot = int;
+
+/// Adds an entry, not yet armed. Call before the entry's data can be needed.
+UndoSlot register_undo(UndoAction action);
+
+/// Arms or disarms an entry: a signal runs only armed ones, the latest registered first. Call
+/// with the ending signals held when the entry's data change at the same moment.
+void arm_undo(UndoSlot slot, bool armed);
 
 /// While alive, the ending signals wait; they take their course when it goes.
 class EndingSignalsHeld {
@@ -22,11 +40,22 @@ class EndingSignalsHeld {
   sigset_t previous_;
 };
 
-/// The temporary name, in the open directory `dir_fd`, that an ending signal removes; it must
-/// be shorter than 64 bytes. Call with the ending signals held.
-void remove_on_signal(int dir_fd, const char* name);
+/// While alive, every signal that can be held waits (SIGKILL and SIGSTOP cannot), those whose
+/// default ends the process without a handler of ours too: for steps that must not be cut
+/// short, such as writing into the target itself.
+class AllSignalsHeld {
+ public:
+  AllSignalsHeld();
+  ~AllSignalsHeld();
+  AllSignalsHeld(const AllSignalsHeld&) = delete;
+  AllSignalsHeld& operator=(const AllSignalsHeld&) = delete;
 
-/// No name to remove any more. Call with the ending signals held.
-void keep_on_signal();
+ private:
+  sigset_t previous_;
+};
+
+/// True when a signal that ends the run is waiting to be delivered: one of ours, or one whose
+/// default action ends the process.
+bool ending_signal_pending();
 
 }  // namespace vxt

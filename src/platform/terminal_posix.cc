@@ -4,11 +4,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 
+#include "platform/signals_posix.h"
 #include "platform/terminal_keys.h"
 
 namespace vxt {
@@ -21,27 +21,16 @@ constexpr char kShowCursor[] = "\x1b[?25h";
 constexpr char kHideCursor[] = "\x1b[?25l";
 constexpr char kCursorQuery[] = "\x1b[6n";
 
-constexpr std::array<int, 7> kCaughtSignals{SIGINT, SIGQUIT, SIGTERM, SIGHUP,
-                                            SIGABRT, SIGTSTP, SIGCONT};
-
 // A signal handler can reach only file-scope data; this is what it needs to give the
-// terminal back.
+// terminal back, and to take it again after a stop.
 struct RawModeRecord {
   termios saved{};
   termios raw{};
-  volatile sig_atomic_t active = 0;
   volatile sig_atomic_t show_cursor = 0;
-  std::array<struct sigaction, kCaughtSignals.size()> previous{};
-  std::array<bool, kCaughtSignals.size()> caught{};
+  UndoSlot slot = -1;
 };
 
 RawModeRecord raw_mode;
-
-size_t signal_slot(int signal_number) {
-  for (size_t i = 0; i < kCaughtSignals.size(); ++i)
-    if (kCaughtSignals[i] == signal_number) return i;
-  return 0;
-}
 
 void show_cursor_directly() {
   // Nothing is left to do when standard error refuses even this.
@@ -49,52 +38,13 @@ void show_cursor_directly() {
   (void)ignored;
 }
 
+// Only async-signal-safe calls in these two: they run in the signal module's handlers.
 void give_terminal_back() {
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.saved);
   if (raw_mode.show_cursor) show_cursor_directly();
 }
 
-extern "C" void on_signal(int signal_number);
-
-void catch_signal(size_t slot) {
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(kCaughtSignals[slot], &action, nullptr);
-}
-
-// Only async-signal-safe calls here. The signal takes its earlier course once the terminal
-// is back; a stop returns here when the program is continued, and raw mode comes back.
-extern "C" void on_signal(int signal_number) {
-  int saved_errno = errno;
-  if (signal_number != SIGCONT) {
-    if (raw_mode.active) give_terminal_back();
-    size_t slot = signal_slot(signal_number);
-    ::sigaction(signal_number, &raw_mode.previous[slot], nullptr);
-    sigset_t unblocked;
-    sigemptyset(&unblocked);
-    sigaddset(&unblocked, signal_number);
-    ::sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
-    ::raise(signal_number);
-    if (raw_mode.active) catch_signal(slot);
-  }
-  if (raw_mode.active) ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.raw);
-  errno = saved_errno;
-}
-
-void catch_signals() {
-  for (size_t slot = 0; slot < kCaughtSignals.size(); ++slot) {
-    ::sigaction(kCaughtSignals[slot], nullptr, &raw_mode.previous[slot]);
-    // A signal that the shell had us ignore stays ignored.
-    raw_mode.caught[slot] = raw_mode.previous[slot].sa_handler != SIG_IGN;
-    if (raw_mode.caught[slot]) catch_signal(slot);
-  }
-}
-
-void release_signals() {
-  for (size_t slot = 0; slot < kCaughtSignals.size(); ++slot)
-    if (raw_mode.caught[slot]) ::sigaction(kCaughtSignals[slot], &raw_mode.previous[slot], nullptr);
-}
+void take_terminal_again() { ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.raw); }
 
 // Keys one at a time without echo; Ctrl-C still interrupts, and output processing stays on so
 // that line ends still return the carriage.
@@ -156,18 +106,21 @@ void PosixTerminal::end_dialogue() {
 }
 
 void PosixTerminal::enter_raw_mode() {
-  if (!input_is_terminal_ || ::tcgetattr(STDIN_FILENO, &raw_mode.saved) != 0) return;
+  if (!input_is_terminal_ || raw_mode_ || ::tcgetattr(STDIN_FILENO, &raw_mode.saved) != 0) return;
   raw_mode.raw = raw_from(raw_mode.saved);
-  catch_signals();
-  raw_mode.active = 1;
-  ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.raw);
+  if (raw_mode.slot < 0) raw_mode.slot = register_undo({give_terminal_back, take_terminal_again});
+  EndingSignalsHeld held;
+  raw_mode_ = true;
+  arm_undo(raw_mode.slot, true);
+  take_terminal_again();
 }
 
 void PosixTerminal::leave_raw_mode() {
-  if (!raw_mode.active) return;
-  raw_mode.active = 0;
+  if (!raw_mode_) return;
+  EndingSignalsHeld held;
+  raw_mode_ = false;
+  arm_undo(raw_mode.slot, false);
   ::tcsetattr(STDIN_FILENO, TCSANOW, &raw_mode.saved);
-  release_signals();
 }
 
 CursorPosition PosixTerminal::cursor_position() {

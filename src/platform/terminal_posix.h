@@ -36,9 +36,9 @@ class PosixTerminal : public Terminal {
   std::string read_key() override;
 
  private:
-  /// Keys one at a time without echo, with the signals caught to give the terminal back.
+  /// Keys one at a time without echo; a signal gives the terminal back (signals_posix).
   void enter_raw_mode();
-  /// Ends raw mode and gives the signals back to their earlier handlers.
+  /// Ends raw mode; signals have nothing more to give back.
   void leave_raw_mode();
   /// The next byte, from the bytes kept back first.
   std::optional<unsigned char> next_byte(int timeout_ms);
@@ -48,6 +48,7 @@ class PosixTerminal : public Terminal {
   bool input_is_terminal_;
   bool output_is_terminal_;
   bool in_dialogue_ = false;
+  bool raw_mode_ = false;
   /// Whether the last cursor position came from the terminal's report.
   bool position_reported_ = false;
   bool input_ended_ = false;

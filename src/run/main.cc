@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/console_posix.h"
+#include "platform/descriptors.h"
 #include "platform/errors_posix.h"
 #include "platform/file_system_posix.h"
 #include "platform/signals_posix.h"

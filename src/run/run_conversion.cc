@@ -126,11 +126,12 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   state.star_interval = state.line_tally / 80 + 1;
   LineWriter out(*output);
   write_head(state, out);
+  bool nothing_drawn = work.lines_written() == 0;
   try {
     pass_two(state, work_file->reopen_for_reading(), out, console, to_console);
   } catch (Failure& failure) {
-    // Pass 2 reads past the end only of an empty work file.
-    if (failure.text() == kInputPastEnd && failure.cause().empty())
+    // Pass 2 reads past the end of an empty work file, and only there fails on its own.
+    if (nothing_drawn && failure.cause().empty())
       failure.because("nothing to draw: no record wrote a line of the picture")
           .in_file(state.input_name);
     throw;

@@ -1,0 +1,116 @@
+#include "platform/new_file_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/errors_posix.h"
+#include "platform/signals_posix.h"
+#include "platform/temporary_files.h"
+
+namespace vxt {
+namespace {
+
+constexpr char kCannotCreate[] = "cannot create the output";
+constexpr char kCannotWrite[] = "cannot write the output";
+constexpr char kCannotReplace[] = "cannot put the output in place";
+
+bool can_link_anonymous_files() { return ::access("/proc/self/fd", X_OK) == 0; }
+
+mode_t creation_mode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+bool refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+}  // namespace
+
+int NewFileOutput::create() {
+  if (can_link_anonymous_files()) {
+    fd_ = Fd(::openat(target_.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (fd_.get() >= 0) return 0;
+  }
+  EndingSignalsHeld held;
+  return create_named(O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, -1);
+}
+
+void NewFileOutput::write(const char* data, size_t size) {
+  write_all(fd_.get(), data, size, target_.name, kCannotWrite);
+}
+
+void NewFileOutput::commit() {
+  EndingSignalsHeld held;
+  if (temp_.empty()) {
+    if (int err = create_named(0, fd_.get()); err != 0) fail_errno(err, target_.name, kCannotReplace);
+  }
+  if (int err = fd_.close_checked(); err != 0) fail_errno(err, target_.name, kCannotWrite);
+  if (::renameat(target_.dir.get(), temp_.c_str(), target_.dir.get(), target_.leaf.c_str()) != 0)
+    fail_errno(errno, target_.name, kCannotReplace);
+  keep_on_signal();
+  temp_.clear();
+}
+
+// Makes a temporary name: a new file opened with `flags`, or a link to the anonymous file
+// `anonymous`. Call with the ending signals held. 0 or errno.
+int NewFileOutput::create_named(int flags, int anonymous) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = temporary_name();
+    int result;
+    if (anonymous < 0) {
+      result = ::openat(target_.dir.get(), name.c_str(), flags, 0600);
+      if (result >= 0) fd_ = Fd(result);
+    } else {
+      std::string proc_path = "/proc/self/fd/" + std::to_string(anonymous);
+      result = ::linkat(AT_FDCWD, proc_path.c_str(), target_.dir.get(), name.c_str(),
+                        AT_SYMLINK_FOLLOW);
+      // Where /proc refuses, a process that may read any file can link the file itself.
+      if (result < 0 && errno != EEXIST)
+        result = ::linkat(anonymous, "", target_.dir.get(), name.c_str(), AT_EMPTY_PATH);
+    }
+    if (result >= 0) {
+      temp_ = name;
+      remove_on_signal(target_.dir.get(), temp_.c_str());
+      return 0;
+    }
+    if (errno != EEXIST) return errno;
+  }
+  return EEXIST;
+}
+
+void NewFileOutput::drop() {
+  fd_.reset();
+  if (temp_.empty()) return;
+  EndingSignalsHeld held;
+  keep_on_signal();
+  ::unlinkat(target_.dir.get(), temp_.c_str(), 0);
+  temp_.clear();
+}
+
+std::unique_ptr<OutputFile> create_new_output(OutputTarget target) {
+  std::string name = target.name;
+  auto output = std::make_unique<NewFileOutput>(std::move(target));
+  if (int err = output->create(); err != 0) fail_errno(err, name, kCannotCreate);
+  if (::fchmod(output->fd(), creation_mode()) != 0) fail_errno(errno, name, kCannotCreate);
+  return output;
+}
+
+std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target, const FileFacts& old) {
+  auto output = std::make_unique<NewFileOutput>(target.copy());
+  int err = output->create();
+  if (refused(err)) return nullptr;
+  if (err != 0) fail_errno(err, target.name, kCannotCreate);
+  struct stat made;
+  if (::fstat(output->fd(), &made) != 0) fail_errno(errno, target.name, kCannotCreate);
+  if ((made.st_uid != old.uid || made.st_gid != old.gid) &&
+      ::fchown(output->fd(), old.uid, old.gid) != 0)
+    return nullptr;
+  // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
+  if (::fchmod(output->fd(), old.mode & 07777) != 0) fail_errno(errno, target.name, kCannotCreate);
+  return output;
+}
+
+}  // namespace vxt

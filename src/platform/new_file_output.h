@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/file_system.h"
+#include "platform/output_target.h"
+
+namespace vxt {
+
+/// An output written to a new file in the target's directory, which is renamed over the
+/// target's name at the commit: anonymous until then where the file system allows (not even
+/// SIGKILL leaves it behind), else under a temporary name that an ending signal removes.
+/// Uncommitted, it goes, and an earlier output stays as it was.
+class NewFileOutput : public OutputFile {
+ public:
+  explicit NewFileOutput(OutputTarget target) : target_(std::move(target)) {}
+  ~NewFileOutput() override { drop(); }
+
+  /// Makes the new file; 0 or the errno of the creation.
+  int create();
+  int fd() const { return fd_.get(); }
+
+  void write(const char* data, size_t size) override;
+  /// Renames the new file over the target's name.
+  void commit() override;
+
+ private:
+  int create_named(int flags, int anonymous);
+  void drop();
+
+  OutputTarget target_;
+  Fd fd_;
+  std::string temp_;
+};
+
+/// A new output where no file is: mode 0666 less the umask, as a shell redirection makes it.
+std::unique_ptr<OutputFile> create_new_output(OutputTarget target);
+
+/// A replacement of the regular file `old` that keeps its mode, owner and group; none when the
+/// directory refuses a new file or the owner cannot be kept (the target is then written
+/// through).
+std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target, const FileFacts& old);
+
+}  // namespace vxt

@@ -1,0 +1,16 @@
+-- l3build configuration of the vxtconv package: `l3build check` runs the
+-- regression tests in testfiles/ under latex (DVI), pdflatex, xelatex and
+-- lualatex.  VXTCONV_L3BUILD_DIR puts the build folder elsewhere, so that
+-- several runs (one per CTest test) can go on at once.
+module = "vxtconv"
+
+sourcefiles  = {"vxtconv.sty"}
+installfiles = {"vxtconv.sty"}
+unpackfiles  = {}
+
+checkformat  = "latex"
+checkengines = {"etex", "pdftex", "xetex", "luatex"}
+stdengine    = "pdftex"
+checkruns    = 1
+
+builddir = os.getenv("VXTCONV_L3BUILD_DIR") or builddir

@@ -3,6 +3,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra configure flags for every build, e.g. CMAKE_FLAGS=-DVXTCONV_WERROR=ON (CI).
 CMAKE_FLAGS ?=
+# Extra CTest flags, e.g. CTEST_FLAGS='-LE slow' leaves out the checks that take minutes.
+CTEST_FLAGS ?=
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 GTEST_HINT = echo "make test needs GoogleTest (Debian: apt-get install libgtest-dev)" >&2; exit 1
 
@@ -29,14 +31,15 @@ demo: converter
 test:
 	$(CONFIGURE) -B $(BUILD) -DVXTCONV_TESTS=ON || { $(GTEST_HINT); }
 	cmake --build $(BUILD) -j $(JOBS)
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) $(CTEST_FLAGS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The suite again under AddressSanitizer and UndefinedBehaviorSanitizer, all but the checks
+# labelled tex: those run LaTeX on what the converter wrote, which the sanitizers do not reach.
 sanitize:
 	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVXTCONV_SANITIZE=ON \
 	  -DVXTCONV_TESTS=ON $(CMAKE_FLAGS) || { $(GTEST_HINT); }
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
-	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -E 'latex|tools_'
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -LE tex $(CTEST_FLAGS)
 
 # Throughput, memory and start-up against their floors, on a Release build of its own. The
 # generated inputs (about 120 MB) are kept in $(BENCH_BUILD)/bench-data for later runs.

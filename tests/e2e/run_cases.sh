@@ -11,11 +11,15 @@
 #   case/expect/stdout   standard output (empty when absent)
 #   case/expect/files/   files that must be there afterwards, byte for byte
 #   case/expect/absent   names that must not be there afterwards
+#
+# usage: run_cases.sh VXTCONV CASES
 set -u
+. "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV CASES" "$@"
 binary=$(realpath "$1")
 cases=$2
-passed=0
-failed=0
+check_name=end-to-end
+make_work e2e
 
 check() {  # label expected-file actual-file
   if ! cmp -s "$2" "$3"; then
@@ -26,14 +30,15 @@ check() {  # label expected-file actual-file
 }
 
 run_case() {
-  local dir=$1 work tmp ok=0
-  work=$(mktemp -d)
-  tmp=$(mktemp -d)
-  [ -d "$dir/in" ] && cp -a "$dir/in/." "$work/"
-  [ -f "$dir/setup" ] && (cd "$work" && bash "$dir/setup")
+  local dir=$1 run tmp ok=0
+  run=$work/$(basename "$dir")
+  tmp=$run.tmp
+  mkdir "$run" "$tmp" || return 1
+  [ -d "$dir/in" ] && cp -a "$dir/in/." "$run/"
+  [ -f "$dir/setup" ] && (cd "$run" && bash "$dir/setup")
   local args=()
   [ -f "$dir/args" ] && mapfile -t args < "$dir/args"
-  (cd "$work" && TMPDIR=$tmp "$binary" "${args[@]}" > "$tmp.out" 2> "$tmp.err" < /dev/null)
+  (cd "$run" && TMPDIR=$tmp "$binary" "${args[@]}" > "$tmp.out" 2> "$tmp.err" < /dev/null)
   echo $? > "$tmp.status"
   check status "$dir/expect/status" "$tmp.status" || ok=1
   local want_err=$dir/expect/stderr
@@ -43,31 +48,30 @@ run_case() {
   elif [ -s "$tmp.out" ]; then echo "  unexpected standard output"; ok=1; fi
   if [ -d "$dir/expect/files" ]; then
     for f in "$dir"/expect/files/*; do
-      check "file $(basename "$f")" "$f" "$work/$(basename "$f")" || ok=1
+      check "file $(basename "$f")" "$f" "$run/$(basename "$f")" || ok=1
     done
   fi
   if [ -f "$dir/expect/absent" ]; then
     while read -r name; do
-      [ -e "$work/$name" ] && { echo "  $name should not exist"; ok=1; }
+      [ -e "$run/$name" ] && { echo "  $name should not exist"; ok=1; }
     done < "$dir/expect/absent"
   fi
-  if [ -n "$(ls -A "$tmp")" ] || ls -A "$work" | grep -q 'vxtconv-'; then
+  if [ -n "$(ls -A "$tmp")" ] || ls -A "$run" | grep -q 'vxtconv-'; then
     echo "  a temporary file was left behind"; ok=1
   fi
-  chmod -R u+w "$work" 2>/dev/null
-  rm -rf "$work" "$tmp" "$tmp.out" "$tmp.err" "$tmp.status"
+  chmod -R u+w "$run" 2>/dev/null
+  # A failed case's files stay in the work directory, which then stays too.
+  [ $ok -eq 0 ] && rm -rf "$run" "$tmp" "$tmp.out" "$tmp.err" "$tmp.status"
   return $ok
 }
 
 for dir in "$cases"/*/; do
   dir=${dir%/}
   if out=$(run_case "$dir"); then
-    passed=$((passed + 1))
+    pass
   else
-    failed=$((failed + 1))
-    echo "FAIL $(basename "$dir"): $(head -1 "$dir/note")"
+    fail "$(basename "$dir"): $(head -1 "$dir/note")"
     echo "$out"
   fi
 done
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+finish

@@ -10,6 +10,7 @@ import fcntl
 import os
 import re
 import select
+import signal
 import struct
 import subprocess
 import sys
@@ -117,6 +118,10 @@ class Screen:
         return None
 
 
+# Every program started, so that none outlives the run.
+STARTED = []
+
+
 class Session:
     def __init__(self, binary, directory, args, answer_reports=True):
         self.master, self.slave = os.openpty()
@@ -129,6 +134,7 @@ class Session:
             [binary] + args, cwd=directory, stdin=self.slave, stdout=self.slave,
             stderr=self.slave, start_new_session=True,
             preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+        STARTED.append(self.process)
 
     def pump(self, seconds):
         end = time.monotonic() + seconds
@@ -358,7 +364,18 @@ CASES = [empty_name_goes_to_the_console, typed_name_scale_and_toggles, printer_n
          scale_field_keeps_a_fraction, unanswered_cursor_report, interrupted_dialogue, keys_from_a_pipe]
 
 
+def interrupted(number, frame):
+    """An interrupt ends the run with 128 plus its number, through the with blocks and the
+    finally clauses, so that the work directory goes and no program is left running."""
+    raise SystemExit(128 + number)
+
+
 def main():
+    if len(sys.argv) != 2 or not sys.argv[1]:
+        print(f"usage: {sys.argv[0]} VXTCONV", file=sys.stderr)
+        return 2
+    for number in (signal.SIGHUP, signal.SIGINT, signal.SIGTERM):
+        signal.signal(number, interrupted)
     binary = os.path.abspath(sys.argv[1])
     failed = 0
     for case in CASES:
@@ -370,6 +387,12 @@ def main():
                 case(binary, directory, checks)
             except AssertionError as error:
                 checks.failures.append(str(error))
+            finally:
+                for process in STARTED:
+                    if process.poll() is None:
+                        process.kill()
+                        process.wait()
+                STARTED.clear()
         status = "ok" if not checks.failures else "FAILED"
         print(f"{status}: {case.__name__}")
         for failure in checks.failures:

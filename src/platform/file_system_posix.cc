@@ -43,12 +43,16 @@ PosixDirectoryTree& directories() {
   return tree;
 }
 
-void fail_walk(const OutputPlace& place, const std::string& name) {
-  if (place.refusal == WalkRefusal::protected_link)
-    fail_errno(place.error, name,
+void fail_walk(WalkRefusal refusal, int error, const std::string& name) {
+  if (refusal == WalkRefusal::protected_link)
+    fail_errno(error, name,
                "cannot create the output: a symbolic link in a sticky directory is followed only "
                "when it belongs to you or to the directory's owner");
-  fail_errno(place.error, name, kCannotCreate);
+  if (refusal == WalkRefusal::protected_file)
+    fail_errno(error, name,
+               "cannot write the output: in a sticky directory an existing file or FIFO is "
+               "written only when it belongs to you or to the directory's owner");
+  fail_errno(error, name, kCannotCreate);
 }
 
 }  // namespace
@@ -71,6 +75,7 @@ void PosixFileSystem::check_output_name(const std::string& name, const std::stri
   input_name_ = input_name;
   // A name that leads nowhere is reported when the output is created, as the system did.
   const OutputPlace& place = checked_place_;
+  if (place.refusal == WalkRefusal::protected_file) fail_walk(place.refusal, place.error, name);
   if (place.refusal != WalkRefusal::none || !place.existing) return;
   if (S_ISDIR(place.existing->mode))
     throw Failure("Path/File access error").because("this output is a directory").in_file(name);
@@ -106,7 +111,7 @@ OutputPlace PosixFileSystem::take_place(const std::string& name) {
 std::unique_ptr<OutputFile> PosixFileSystem::create_output(const std::string& name) {
   report_file_size_limit_as_error();
   OutputPlace place = take_place(name);
-  if (place.refusal != WalkRefusal::none) fail_walk(place, name);
+  if (place.refusal != WalkRefusal::none) fail_walk(place.refusal, place.error, name);
   Fd dir(::fcntl(place.dir.get(), F_DUPFD_CLOEXEC, 0));
   if (dir.get() < 0) fail_errno(errno, name, kCannotCreate);
   OutputTarget target{std::move(dir), place.leaf, name, input_name_, input_};
@@ -116,6 +121,9 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_output(const std::string& na
     if (errno != ENOENT) fail_errno(errno, name, kCannotCreate);
     return create_new_output(std::move(target));
   }
+  // A file planted in a sticky directory during the run is refused as one found at set-up.
+  if (!existing_may_be_opened(place.dir_facts, now, directories().user()))
+    fail_walk(WalkRefusal::protected_file, EACCES, name);
   if (S_ISLNK(now.mode)) return create_new_output(std::move(target));
   switch (placement_for(now)) {
     case Placement::create_new: break;

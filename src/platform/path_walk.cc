@@ -87,6 +87,8 @@ OutputPlace walk_to_output(DirectoryTree& tree, const std::string& name) {
     }
     if (last) {
       place.leaf = part;
+      if (!existing_may_be_opened(place.dir_facts, facts, tree.user()))
+        return refused(std::move(place), WalkRefusal::protected_file, EACCES);
       place.existing = facts;
       return place;
     }

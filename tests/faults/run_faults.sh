@@ -879,6 +879,33 @@ if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_rea
   end
 fi
 
+# An existing file or FIFO that another user planted in a sticky directory everybody may
+# write is not opened (the kernel's protected_regular and protected_fifos rules, whatever the
+# machine's setting): a root run would give the planter its output or leave them its owner.
+for planted in regular fifo; do
+  begin "planted_${planted}_refused"
+  if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_reason:-$unprivileged_reason}"; continue; fi
+  line_figure >"$dir/fig.vxt"
+  mkdir "$dir/sticky"
+  chmod 1777 "$dir/sticky"
+  if [ $planted = regular ]; then
+    "${unprivileged[@]}" sh -c 'printf "%s" "$1" > "$2"; chmod 666 "$2"' _ "$old_output" "$dir/sticky/out.tex"
+  else
+    "${unprivileged[@]}" mkfifo -m 666 "$dir/sticky/out.tex"
+  fi
+  before=$(stat -c '%U %F %a %i' "$dir/sticky/out.tex")
+  prefix=(timeout 20)
+  convert fig sticky/out
+  expect_failure "Permission denied" "0000:0000"
+  expect_line "vxtconv: sticky/out.tex: cannot write the output: in a sticky directory an existing file or FIFO is written only when it belongs to you or to the directory's owner (Permission denied)"
+  [ "$(stat -c '%U %F %a %i' "$dir/sticky/out.tex")" = "$before" ] ||
+    problem "out.tex was $before, now $(stat -c '%U %F %a %i' "$dir/sticky/out.tex")"
+  [ $planted = fifo ] || expect_old_output "$dir/sticky/out.tex"
+  [ "$(ls -A "$dir/sticky")" = out.tex ] || problem "left: $(ls -A "$dir/sticky")"
+  expect_no_leftovers
+  end
+done
+
 # The temporary's name never lengthens the output's: a last component of 255 bytes works, new
 # and replaced.
 begin name_of_255_bytes

@@ -121,6 +121,11 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_output(const std::string& na
     if (errno != ENOENT) fail_errno(errno, name, kCannotCreate);
     return create_new_output(std::move(target));
   }
+  // A link to the input made during the run is refused here, and again at the commit.
+  FileFacts followed;
+  if (check_renamed_over(now, target.look(followed, true) ? std::optional(followed) : std::nullopt,
+                         input_) == CommitCheck::is_input)
+    target.fail_is_input();
   // A file planted in a sticky directory during the run is refused as one found at set-up.
   if (!existing_may_be_opened(place.dir_facts, now, directories().user()))
     fail_walk(WalkRefusal::protected_file, EACCES, name);

@@ -48,6 +48,15 @@ void NewFileOutput::commit() {
     if (int err = create_named(0, fd_.get()); err != 0) fail_errno(err, target_.name, kCannotReplace);
   }
   if (int err = fd_.close_checked(); err != 0) fail_errno(err, target_.name, kCannotWrite);
+  // The name may have become a link to the input during the run: the input stays as it is.
+  FileFacts found;
+  FileFacts followed;
+  bool there = target_.look(found);
+  bool leads = target_.look(followed, true);
+  if (check_renamed_over(there ? std::optional(found) : std::nullopt,
+                         leads ? std::optional(followed) : std::nullopt,
+                         target_.input) == CommitCheck::is_input)
+    target_.fail_is_input();
   if (::renameat(target_.dir.get(), temp_.c_str(), target_.dir.get(), target_.leaf.c_str()) != 0)
     fail_errno(errno, target_.name, kCannotReplace);
   keep_on_signal();

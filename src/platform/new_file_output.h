@@ -21,7 +21,7 @@ class NewFileOutput : public OutputFile {
   int fd() const { return fd_.get(); }
 
   void write(const char* data, size_t size) override;
-  /// Renames the new file over the target's name.
+  /// Renames the new file over the target's name, unless that name now leads to the input.
   void commit() override;
 
  private:

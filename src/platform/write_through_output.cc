@@ -55,10 +55,14 @@ void WriteThroughOutput::commit() {
   if (target.get() < 0) fail_errno(errno, name, kCannotWrite);
   struct stat now;
   if (::fstat(target.get(), &now) != 0) fail_errno(errno, name, kCannotWrite);
-  if (!same_file(facts_of(now), planned_))
-    throw Failure("Path/File access error")
-        .because("another file took the output's name during the run; it was left as it is")
-        .in_file(name);
+  switch (check_written_file(planned_, facts_of(now), target_.input)) {
+    case CommitCheck::go: break;
+    case CommitCheck::is_input: target_.fail_is_input();
+    case CommitCheck::swapped:
+      throw Failure("Path/File access error")
+          .because("another file took the output's name during the run; it was left as it is")
+          .in_file(name);
+  }
   off_t size = ::lseek(held_.get(), 0, SEEK_CUR);
   if (size < 0 || ::lseek(held_.get(), 0, SEEK_SET) != 0) fail_errno(errno, held_dir_, kCannotHold);
   check_room(target.get(), size, name);

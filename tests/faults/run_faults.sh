@@ -542,7 +542,14 @@ signal_records=1000000
 # $status. The shell would have a background job ignore SIGINT and SIGQUIT: env gives them back
 # their default, as an interactive shell does. No core file is written for SIGQUIT.
 convert_signalled() {
-  local signal=$1 pid state waited=0
+  local signal=$1
+  shift
+  convert_at_moment "kill -s $signal \$pid" "$@"
+}
+
+# The same, with the shell command $1 run (eval'd, with $pid the run's process) at the moment.
+convert_at_moment() {
+  local action=$1 state waited=0
   shift
   (cd "$dir" && ulimit -c 0 && exec env --default-signal=INT,QUIT,PIPE TMPDIR="$tmp" \
      "${shim[@]}" "$moment" "${extra[@]}" "$exe" "$@") >"$out" 2>"$err" </dev/null &
@@ -555,7 +562,7 @@ convert_signalled() {
     waited=$((waited + 1))
   done
   [ $stopped = yes ] || problem "the run never reached the moment $moment"
-  kill -s "$signal" "$pid" 2>/dev/null
+  eval "$action" 2>/dev/null
   kill -s CONT "$pid" 2>/dev/null
   { wait "$pid"; } 2>/dev/null  # no job report of the signal on our standard error
   status=$?
@@ -588,6 +595,31 @@ sigint_in_pass_2                SIGINT  VXT_STOP_WRITING=temporary:20 no  no
 sigterm_in_pass_2_named         SIGTERM VXT_STOP_WRITING=temporary:20 yes yes
 sigquit_in_pass_2_named         SIGQUIT VXT_STOP_WRITING=temporary:30 yes no
 sighup_in_pass_2_named          SIGHUP  VXT_STOP_WRITING=temporary:5  yes no
+TABLE
+
+# The output name made a link to the input while the run goes on, in pass 1 (before the output
+# is created) or in pass 2 (before the commit): refused where it is found, the input whole.
+while read -r case_name way moment; do
+  begin "$case_name"
+  comment_figure $signal_records >"$dir/fig.vxt"
+  cp "$dir/fig.vxt" "$root/$name/fig.copy"
+  case $way in
+    symlink) action='ln -s fig.vxt "$dir/out.tex"' ;;
+    hard_link) action='ln "$dir/fig.vxt" "$dir/out.tex"' ;;
+  esac
+  extra=()
+  convert_at_moment "$action" fig out
+  expect_failure "Path/File access error"
+  expect_line "vxtconv: out.tex: this output is the input file fig.vxt"
+  cmp -s "$dir/fig.vxt" "$root/$name/fig.copy" || problem "the input was changed"
+  [ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex " ] || problem "left: $(ls -A "$dir")"
+  expect_no_leftovers
+  end
+done <<'TABLE'
+symlink_to_input_made_in_pass_1    symlink   VXT_STOP_READING=fig.vxt:40
+hard_link_to_input_made_in_pass_1  hard_link VXT_STOP_READING=fig.vxt:40
+symlink_to_input_made_in_pass_2    symlink   VXT_STOP_WRITING=temporary:20
+hard_link_to_input_made_in_pass_2  hard_link VXT_STOP_WRITING=temporary:20
 TABLE
 
 # Where the file system has anonymous files, not even SIGKILL leaves the output's new file.

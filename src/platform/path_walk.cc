@@ -81,7 +81,6 @@ OutputPlace walk_to_output(DirectoryTree& tree, const std::string& name) {
       if (text.empty()) return refused(std::move(place), WalkRefusal::system_error, ENOENT);
       std::deque<std::string> more = components(text);
       rest.insert(rest.begin(), more.begin(), more.end());
-      if (last) place.through_link = true;
       if (text[0] == '/' && !enter(tree, tree.open_start(true), place)) return place;
       continue;
     }

@@ -66,8 +66,6 @@ struct OutputPlace {
   std::string leaf;
   /// The file at the leaf (never a link: links are followed), when there is one.
   std::optional<FileFacts> existing;
-  /// The name itself, or one of its last links, was a symbolic link.
-  bool through_link = false;
   WalkRefusal refusal = WalkRefusal::none;
   /// The errno of the refusal (EACCES for the sticky rules).
   int error = 0;

@@ -98,12 +98,11 @@ struct Where {
   std::string dir;
   std::string leaf;
   bool exists;
-  bool through_link;
 };
 
 Where where(FakeTree& tree, const OutputPlace& place) {
   EXPECT_EQ(place.refusal, WalkRefusal::none) << "error " << place.error;
-  return Where{tree.path_of(place.dir), place.leaf, place.existing.has_value(), place.through_link};
+  return Where{tree.path_of(place.dir), place.leaf, place.existing.has_value()};
 }
 
 TEST(WalkToOutput, FindsTheDirectoryAndNameThatANameLeadsTo) {
@@ -122,19 +121,18 @@ TEST(WalkToOutput, FindsTheDirectoryAndNameThatANameLeadsTo) {
     std::string dir;
     std::string leaf;
     bool exists;
-    bool through_link;
   };
   const Case cases[] = {
-      {"new.tex", "/home", "new.tex", false, false},
-      {"out.tex", "/home", "out.tex", true, false},
-      {"real//target.tex", "/home/real", "target.tex", true, false},
-      {"/home/out.tex", "/home", "out.tex", true, false},
-      {"rel.tex", "/home/real", "target.tex", true, true},
-      {"abs.tex", "/home/real", "target.tex", true, true},
-      {"up.tex", "/home/real", "target.tex", true, true},
-      {"chain.tex", "/home/real", "target.tex", true, true},
-      {"dangling.tex", "/home/real", "new.tex", false, true},
-      {"real/back/out.tex", "/home", "out.tex", true, false},
+      {"new.tex", "/home", "new.tex", false},
+      {"out.tex", "/home", "out.tex", true},
+      {"real//target.tex", "/home/real", "target.tex", true},
+      {"/home/out.tex", "/home", "out.tex", true},
+      {"rel.tex", "/home/real", "target.tex", true},
+      {"abs.tex", "/home/real", "target.tex", true},
+      {"up.tex", "/home/real", "target.tex", true},
+      {"chain.tex", "/home/real", "target.tex", true},
+      {"dangling.tex", "/home/real", "new.tex", false},
+      {"real/back/out.tex", "/home", "out.tex", true},
   };
   for (const Case& c : cases) {
     OutputPlace place = walk_to_output(tree, c.name);
@@ -142,7 +140,6 @@ TEST(WalkToOutput, FindsTheDirectoryAndNameThatANameLeadsTo) {
     EXPECT_EQ(got.dir, c.dir) << c.name;
     EXPECT_EQ(got.leaf, c.leaf) << c.name;
     EXPECT_EQ(got.exists, c.exists) << c.name;
-    EXPECT_EQ(got.through_link, c.through_link) << c.name;
   }
 }
 

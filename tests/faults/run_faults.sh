@@ -829,25 +829,37 @@ expect_content "$dir/out.tex" line_picture
 expect_no_leftovers
 end
 
-# A symbolic link stays a link; the file it reaches gets the picture, only on success.
-begin symlink_written_through
-line_figure >"$dir/fig.vxt"
-mkdir "$dir/real"
-printf '%s' "$old_output" >"$dir/real/target.tex"
-chmod 600 "$dir/real/target.tex"
-ln -s real/target.tex "$dir/out.tex"
-{ printf '%s' "$header"; printf 'L,4,1,2\r\n'; } >"$dir/bad.vxt"
-convert bad out
-expect_failure "Illegal function call" "0000:0003"
-expect_old_output "$dir/real/target.tex"
-convert fig out
-expect_success
-[ "$(readlink "$dir/out.tex")" = real/target.tex ] || problem "out.tex is no longer the link"
-expect_content "$dir/real/target.tex" line_picture
-[ "$(stat -c %a "$dir/real/target.tex")" = 600 ] || problem "the target's mode changed"
-[ "$(ls -A "$dir/real")" = target.tex ] || problem "left beside the target: $(ls -A "$dir/real")"
-expect_no_leftovers
-end
+# A symbolic link stays a link; the file it reaches gets the picture, only on success: replaced
+# by a rename in its own directory when it has one name, written through when it has two.
+for links in one two; do
+  begin "symlink_target_with_${links}_name$([ $links = two ] && echo s)"
+  line_figure >"$dir/fig.vxt"
+  mkdir "$dir/real"
+  printf '%s' "$old_output" >"$dir/real/target.tex"
+  chmod 600 "$dir/real/target.tex"
+  [ $links = two ] && ln "$dir/real/target.tex" "$dir/second.tex"
+  ln -s real/target.tex "$dir/out.tex"
+  inode_before=$(stat -c %i "$dir/real/target.tex")
+  { printf '%s' "$header"; printf 'L,4,1,2\r\n'; } >"$dir/bad.vxt"
+  convert bad out
+  expect_failure "Illegal function call" "0000:0003"
+  expect_old_output "$dir/real/target.tex"
+  convert fig out
+  expect_success
+  [ "$(readlink "$dir/out.tex")" = real/target.tex ] || problem "out.tex is no longer the link"
+  expect_content "$dir/real/target.tex" line_picture
+  [ "$(stat -c %a "$dir/real/target.tex")" = 600 ] || problem "the target's mode changed"
+  [ "$(ls -A "$dir/real")" = target.tex ] || problem "left beside the target: $(ls -A "$dir/real")"
+  inode_after=$(stat -c %i "$dir/real/target.tex")
+  if [ $links = one ]; then
+    [ "$inode_after" != "$inode_before" ] || problem "the target was written into, not replaced"
+  else
+    [ "$inode_after" = "$inode_before" ] || problem "the target was replaced: second.tex is detached"
+    expect_content "$dir/second.tex" line_picture
+  fi
+  expect_no_leftovers
+  end
+done
 
 # A dangling link creates its target, as a shell redirection does.
 begin dangling_link_creates_target

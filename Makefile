@@ -41,13 +41,20 @@ sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -LE tex $(CTEST_FLAGS)
 
-# Throughput, memory and start-up against their floors, on a Release build of its own. The
-# generated inputs (about 120 MB) are kept in $(BENCH_BUILD)/bench-data for later runs.
+# Speed, memory and start-up against their floors and rivals, on a Release build of its own.
+# The generated inputs (about 130 MB) are kept in $(BENCH_BUILD)/bench-data for later runs.
+# BENCH_BASELINE=path/to/an/older/vxtconv adds the strings row; fig2dev (apt-get install
+# fig2dev) the L-records row; valgrind the instruction counts. BENCH_FLAGS=--quick for a first look.
 BENCH_BUILD ?= build-bench
+BENCH_BASELINE ?=
+BENCH_FLAGS ?=
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVXTCONV_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vxtconv
-	python3 bench/run_bench.py $(BENCH_BUILD)/vxtconv $(BENCH_BUILD)/bench-data
+	cc -O2 -static -o $(BENCH_BUILD)/peak_rss bench/peak_rss.c 2>/dev/null || \
+	  cc -O2 -o $(BENCH_BUILD)/peak_rss bench/peak_rss.c
+	python3 bench/run_bench.py $(BENCH_BUILD)/vxtconv $(BENCH_BUILD)/bench-data \
+	  --peak-rss $(BENCH_BUILD)/peak_rss $(if $(BENCH_BASELINE),--baseline $(BENCH_BASELINE)) $(BENCH_FLAGS)
 
 # Every example converted, compiled with the vxtconv package through latex + dvips and through
 # pdflatex (Japanese ones through uplatex + dvipdfmx and lualatex), and rendered as PNGs in

@@ -4,6 +4,7 @@
   gen_vxt.py mixed --bytes N OUT      a drawing of every record letter, about N bytes
   gen_vxt.py lines --segments N OUT   only L records, N of them
   gen_vxt.py fig --segments N OUT     the same N segments as a FIG 3.2 file (2-point polylines)
+  gen_vxt.py strings --bytes N OUT   mostly S and K strings (ASCII and Shift_JIS), about N bytes
   gen_vxt.py one OUT                  a single L record
 
 The same arguments always give the same bytes: the numbers come from a fixed xorshift
@@ -138,6 +139,54 @@ def write_mixed(path, size):
         f.write("".join(chunk).encode("latin-1"))
 
 
+def strings_group(rng):
+    """A pen move and a string; now and then a font, a quarter of them vertical."""
+    out = []
+    if rng.below(16) == 0:
+        out.append(record("F", [rng.below(4), rng.below(4), 8 + rng.below(18), 0, 0,
+                                1 if rng.below(4) == 0 else 0]))
+    out.append(record("M", [rng.below(15000), 1000 + rng.below(18000)]))
+    k = rng.below(10)
+    if k < 6:
+        n = 1 + rng.below(3)
+        text = " ".join(WORDS[rng.below(len(WORDS))] for _ in range(n))
+        out.append(text_record("S", text))
+    elif k < 8:
+        # ASCII and Japanese in one string.
+        text = WORDS[rng.below(len(WORDS))] + b"".join(
+            KANJI[rng.below(len(KANJI))] for _ in range(1 + rng.below(8))).decode("latin-1")
+        out.append(text_record("S", text))
+    else:
+        n = 1 + rng.below(10)
+        text = b"".join(KANJI[rng.below(len(KANJI))] for _ in range(n)).decode("latin-1")
+        out.append(text_record("K", text))
+    return "".join(out)
+
+
+def write_groups(path, size, seed, title, start, group_of):
+    rng = Numbers(seed)
+    with open(path, "wb") as f:
+        f.write(HEADER)
+        f.write(title)
+        written = 0
+        chunk = [start]
+        pending = len(start)
+        while written + pending < size:
+            group = group_of(rng)
+            chunk.append(group)
+            pending += len(group)
+            if pending > 1 << 20:
+                f.write("".join(chunk).encode("latin-1"))
+                written += pending
+                chunk, pending = [], 0
+        f.write("".join(chunk).encode("latin-1"))
+
+
+def write_strings(path, size):
+    write_groups(path, size, 0x5EED0003, b"benchmark: strings\r\n",
+                 record("F", [0, 0, 10, 0, 0, 0]), strings_group)
+
+
 def segments(n):
     rng = Numbers(0x5EED0002)
     for _ in range(n):
@@ -180,7 +229,7 @@ def write_one(path):
 
 
 def main(argv):
-    usage = "usage: gen_vxt.py mixed --bytes N OUT | lines|fig --segments N OUT | one OUT"
+    usage = "usage: gen_vxt.py mixed|strings --bytes N OUT | lines|fig --segments N OUT | one OUT"
     if len(argv) == 2 and argv[0] == "one":
         write_one(argv[1])
         return 0
@@ -191,6 +240,8 @@ def main(argv):
     n = int(count)
     if kind == "mixed" and flag == "--bytes":
         write_mixed(path, n)
+    elif kind == "strings" and flag == "--bytes":
+        write_strings(path, n)
     elif kind == "lines" and flag == "--segments":
         write_lines(path, n)
     elif kind == "fig" and flag == "--segments":

@@ -35,13 +35,14 @@ struct Options {
 constexpr int kParamEntries = 128;
 
 /// The record last read: letter, count, parameters 1..128 (kept between records) and tail text.
+/// The texts are views of the record's line, valid while its handler runs.
 struct InputRecord {
-  std::string command_letter;
-  std::string count_text;
+  std::string_view command_letter;
+  std::string_view count_text;
   int16_t param_count = 0;
   /// Entry 0 is unused so that params[i] is parameter i.
   std::array<int16_t, kParamEntries + 1> params{};
-  std::string tail_text;
+  std::string_view tail_text;
 };
 
 /// Japanese font commands by family (index family - 2: mincho, gothic) and size index.

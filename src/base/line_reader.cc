@@ -34,6 +34,11 @@ void LineReader::read_first_line(std::string& line) {
 }
 
 void LineReader::read_text_line(std::string& line) {
+  std::string_view read = read_line(line);
+  if (read.data() != line.data()) line.assign(read);
+}
+
+std::string_view LineReader::read_line(std::string& spill) {
   ended_by_lf_ = false;
   // Most lines lie whole in the buffer and end with CR LF (or with LF, under the LF rule).
   if (pos_ < end_) {
@@ -41,17 +46,20 @@ void LineReader::read_text_line(std::string& line) {
     const char* stop = find_line_control(start, buffer_ + end_);
     size_t left = static_cast<size_t>(buffer_ + end_ - stop);
     if (left >= 2 && stop[0] == kCr && stop[1] == kLf) {
-      line.assign(start, static_cast<size_t>(stop - start));
       pos_ = static_cast<size_t>(stop + 2 - buffer_);
-      return;
+      return {start, static_cast<size_t>(stop - start)};
     }
     if (left >= 1 && stop[0] == kLf && lf_ends_line_) {
-      line.assign(start, static_cast<size_t>(stop - start));
       pos_ = static_cast<size_t>(stop + 1 - buffer_);
       ended_by_lf_ = true;
-      return;
+      return {start, static_cast<size_t>(stop - start)};
     }
   }
+  read_by_bytes(spill);
+  return spill;
+}
+
+void LineReader::read_by_bytes(std::string& line) {
   line.clear();
   if (at_end()) fail(kInputPastEnd);
   bool after_stored_lf = false;

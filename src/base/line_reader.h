@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/byte_sink.h"
 #include "base/line_control.h"
@@ -26,6 +27,9 @@ class LineReader {
   }
   /// Reads the next line into `line`; "Input past end of file" when at_end().
   void read_text_line(std::string& line);
+  /// Reads the next line and returns it: a view of the reader's buffer where the line lies
+  /// whole in it, else of `spill`, which then holds it. The view is valid until the next read.
+  std::string_view read_line(std::string& spill);
   /// Reads the file's first line; when a lone LF ends it, LF ends lines from then on.
   void read_first_line(std::string& line);
   /// True once the first line ended in a lone LF.
@@ -35,6 +39,7 @@ class LineReader {
   static constexpr size_t kBufferSize = 1 << 16;
   bool fill();
   int peek();
+  void read_by_bytes(std::string& line);
 
   ByteSource& source_;
   char buffer_[kBufferSize];

@@ -141,20 +141,17 @@ class DecimalScanner {
 // are the exact value, and the conversion of a whole number below 10^18 rounds like strtod.
 // Returns false for anything else, which then takes the full scanner.
 bool plain_integer(std::string_view text, size_t pos, double& value) {
-  bool negative = false;
-  if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) negative = text[pos++] == '-';
-  size_t first = pos;
-  uint64_t magnitude = 0;
-  while (pos < text.size() && is_digit(text[pos]) && pos - first < 18)
-    magnitude = magnitude * 10 + static_cast<unsigned>(text[pos++] - '0');
-  if (pos == first) return false;
-  if (pos < text.size()) {
-    char c = text[pos];
+  const char* end = text.data() + text.size();
+  PlainInteger number;
+  const char* after = read_plain_integer(text.data() + pos, end, number);
+  if (after == nullptr) return false;
+  if (after < end) {
+    char c = *after;
     if (is_digit(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd' || is_skipped(c))
       return false;
   }
-  double magnitude_value = static_cast<double>(magnitude);
-  value = negative ? -magnitude_value : magnitude_value;
+  double magnitude_value = static_cast<double>(number.magnitude);
+  value = number.negative ? -magnitude_value : magnitude_value;
   return true;
 }
 

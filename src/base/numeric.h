@@ -18,6 +18,42 @@ constexpr int16_t mul16(int16_t a, int16_t b) { return wrap16(a * b); }
 /// -a in 16 bits with wrap-around (-(-32768) is -32768).
 constexpr int16_t neg16(int16_t a) { return wrap16(-a); }
 
+/// A plain integer as read_plain_integer finds it: its sign and the value of its digits.
+struct PlainInteger {
+  bool negative = false;
+  uint64_t magnitude = 0;
+};
+
+/// Most digits of a plain integer; a longer run is left to the full number rules.
+constexpr int kPlainDigitsMax = 18;
+
+/// The one reader of plain integers: a "+" or "-" or none, then 1 to kPlainDigitsMax digits,
+/// from `p` up to `end`. Returns the position after the digits, or nullptr when no digit
+/// follows the sign. The caller decides whether what follows ends the number.
+inline const char* read_plain_integer(const char* p, const char* end, PlainInteger& number) {
+  number.negative = false;
+  if (p < end && (*p == '+' || *p == '-')) number.negative = *p++ == '-';
+  const char* stop = end - p > kPlainDigitsMax ? p + kPlainDigitsMax : end;
+  const char* first = p;
+  uint64_t magnitude = 0;
+  for (; p < stop; ++p) {
+    unsigned digit = static_cast<unsigned char>(*p) - unsigned{'0'};
+    if (digit >= 10) break;
+    magnitude = magnitude * 10 + digit;
+  }
+  if (p == first) return nullptr;
+  number.magnitude = magnitude;
+  return p;
+}
+
+/// Sets `value` to a plain integer that lies in -32768..32767; false for any other.
+inline bool plain_to_int16(const PlainInteger& number, int16_t& value) {
+  if (number.magnitude > 32767 + uint64_t{number.negative}) return false;
+  auto magnitude = static_cast<int>(number.magnitude);
+  value = static_cast<int16_t>(number.negative ? -magnitude : magnitude);
+  return true;
+}
+
 /// The number at the start of `text`: a decimal with point and E or D exponent, or &H, &O, &.
 double text_to_number(std::string_view text);
 

@@ -14,7 +14,7 @@ namespace {
 
 // The one place that knows the record letters.
 void dispatch(ConverterState& state) {
-  const std::string& letter = state.record.command_letter;
+  std::string_view letter = state.record.command_letter;
   switch (letter.empty() ? '\0' : letter[0]) {
     case 'V': return handle_origin(state);
     case 'A': return handle_line_attributes(state);
@@ -37,11 +37,6 @@ void dispatch(ConverterState& state) {
 }  // namespace
 
 void read_record(ConverterState& state, std::string_view line) {
-  parse_record(state.record, line);
-  dispatch(state);
-}
-
-void read_record(ConverterState& state, std::string& line) {
   parse_record(state.record, line);
   dispatch(state);
 }

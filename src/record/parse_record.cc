@@ -41,27 +41,27 @@ std::string fields_ended(int n) {
   throw Failure("Illegal function call").because(std::move(cause));
 }
 
-// Reads the field after the "," at `comma` into `value` and returns the position of the ","
-// that ends it; npos when no "," follows.
-size_t read_field(std::string_view line, size_t comma, int i, int16_t& value) {
+// Reads the field after the "," at `comma` by the number rules into `value` and returns the
+// position of the "," that ends it; npos when no "," follows.
+size_t field_by_rules(std::string_view line, size_t comma, int i, int16_t& value) {
+  size_t next = next_comma(line, comma + 1);
+  if (next == std::string_view::npos) return next;
+  std::string_view field = line.substr(comma + 1, next - comma - 1);
   try {
-    size_t next = plain_field(line, comma + 1, value);
-    if (next != std::string_view::npos) return next;
-    next = next_comma(line, comma + 1);
-    if (next != std::string_view::npos) value = field_value(line.substr(comma + 1, next - comma - 1));
-    return next;
+    value = field_value(field);
   } catch (Failure& failure) {
-    std::string_view field = line.substr(comma + 1, next_comma(line, comma + 1) - comma - 1);
     failure.because(record_start(line) + ": " +
                     out_of_range("parameter " + std::to_string(i), field));
     throw;
   }
+  return next;
 }
 
 void parse_params(InputRecord& record, std::string_view line, size_t comma) {
   for (int i = 1; i <= record.param_count; ++i) {
     int16_t value;
-    size_t next = read_field(line, comma, i, value);
+    size_t next = plain_field(line, comma + 1, value);
+    if (next == std::string_view::npos) next = field_by_rules(line, comma, i, value);
     if (next == std::string_view::npos) {
       malformed(record_start(line) + ": count " + std::to_string(record.param_count) + ", but " +
                 fields_ended(i - 1));
@@ -83,9 +83,8 @@ int16_t parse_count(std::string_view line, std::string_view count_text) {
 
 // Letter, count and parameters; returns the position of the "," that ends the count.
 size_t parse_head(InputRecord& record, std::string_view line) {
-  record.command_letter.clear();
   if (line.empty()) malformed("an empty line is not a record");
-  record.command_letter.push_back(line[0]);
+  record.command_letter = line.substr(0, 1);
   // The count is short: a plain loop finds its "," sooner than a library search.
   size_t comma = 2;
   while (comma < line.size() && line[comma] != ',') ++comma;
@@ -93,7 +92,7 @@ size_t parse_head(InputRecord& record, std::string_view line) {
     bool has_comma = line.find(',') != std::string_view::npos;
     malformed(record_start(line) + " has no \",\" after its " + (has_comma ? "count" : "letter"));
   }
-  record.count_text.assign(line.substr(2, comma - 2));
+  record.count_text = line.substr(2, comma - 2);
   record.param_count = parse_count(line, record.count_text);
   parse_params(record, line, comma);
   return comma;
@@ -110,15 +109,7 @@ size_t tail_size(std::string_view line, size_t comma) {
 
 void parse_record(InputRecord& record, std::string_view line) {
   size_t comma = parse_head(record, line);
-  record.tail_text.assign(line.substr(comma + 1, tail_size(line, comma)));
-}
-
-void parse_record(InputRecord& record, std::string& line) {
-  size_t comma = parse_head(record, line);
-  size_t size = tail_size(line, comma);
-  // The tail moves to the front of the line's own memory: a long line is never held twice.
-  record.tail_text.swap(line);
-  record.tail_text.erase(comma + 1 + size).erase(0, comma + 1);
+  record.tail_text = line.substr(comma + 1, tail_size(line, comma));
 }
 
 }  // namespace vxt

@@ -48,8 +48,8 @@ TEST(ParseRecord, AMissingFieldLeavesTheEarlierOnesSet) {
   EXPECT_EQ(fixture.state.record.params[2], 22);
 }
 
-// A line that is given up hands its memory to the tail; the tail is the same as from a copy.
-TEST(ParseRecord, AGivenUpLineGivesTheSameTail) {
+// The tail runs from after the count's "," to before the line's last character.
+TEST(ParseRecord, TheTailStopsBeforeTheLastCharacter) {
   struct Case {
     std::string line;
     std::string tail;

@@ -34,32 +34,31 @@ Reading by_number_rules(std::string_view field) {
   }
 }
 
-// What plain_field makes of the field at `pos`: its reading and the position of its end, or
+// What plain_field makes of the field at `pos`: its value and the position of its end, or
 // nothing when it leaves the field to the number rules.
 struct PlainResult {
   bool taken;
-  Reading reading;
+  int16_t value;
   size_t comma;
 };
 
 PlainResult by_plain_field(std::string_view line, size_t pos) {
   int16_t value = 0;
-  try {
-    size_t comma = plain_field(line, pos, value);
-    if (comma == std::string_view::npos) return {false, {}, comma};
-    return {true, {value, ""}, comma};
-  } catch (const Failure& failure) {
-    return {true, {std::nullopt, failure.text()}, std::string_view::npos};
-  }
+  size_t comma = plain_field(line, pos, value);
+  return {comma != std::string_view::npos, value, comma};
 }
 
-// Up to five digits, "-" in front or not: the shape that plain_field must take itself.
+// A sign or none, then 1 to 18 digits of a value within 16 bits: the shape that plain_field
+// must take itself.
 bool is_plain(std::string_view field) {
-  if (!field.empty() && field[0] == '-') field.remove_prefix(1);
-  if (field.empty() || field.size() > 5) return false;
-  for (char c : field)
+  if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
+  if (field.empty() || field.size() > 18) return false;
+  long long magnitude = 0;
+  for (char c : field) {
     if (c < '0' || c > '9') return false;
-  return true;
+    magnitude = magnitude * 10 + (c - '0');
+  }
+  return magnitude <= (field.data()[-1] == '-' ? 32768 : 32767);
 }
 
 // Checks plain_field at the field that starts at `pos` against the number rules.
@@ -74,11 +73,8 @@ void expect_rules_hold(const std::string& line, size_t pos) {
   std::string_view field = std::string_view(line).substr(pos, comma - pos);
   EXPECT_EQ(plain.taken, is_plain(field)) << where;
   if (!plain.taken) return;
-  Reading rules = by_number_rules(field);
-  EXPECT_EQ(plain.reading, rules) << where;
-  if (rules.failure.empty()) {
-    EXPECT_EQ(plain.comma, comma) << where;
-  }
+  EXPECT_EQ((Reading{plain.value, ""}), by_number_rules(field)) << where;
+  EXPECT_EQ(plain.comma, comma) << where;
 }
 
 // Each field in a short line (byte by byte), at the end of a long one (the last eight bytes
@@ -98,7 +94,8 @@ TEST(PlainField, AgreesWithTheNumberRulesOnEveryShape) {
       "32767", "-32768", "32768", "-32769", "99999", "-99999", "123456", "000001",
       "", "-", "--1", "+1", " 1", "1 ", "1.5", "2.5", "1e2", "1E2", "1d2", "&H10", "&17",
       "1:2", "9:", ":5", "1/2", "/", "0/", "9;", "1a", "a1", "1-", "1\t", "\t1", "12,34",
-      "1:2:3", "99:99", "-1:2", "1234:", "1\x80", "\xb1\xb2",
+      "1:2:3", "99:99", "-1:2", "1234:", "1\x80", "\xb1\xb2", "+32767", "-032768",
+      "000000000000032767", "0000000000000032767", "999999999999999999",
   };
   for (const char* field : fields) expect_rules_hold_everywhere(field);
 }
@@ -119,18 +116,12 @@ TEST(PlainField, AgreesWithTheNumberRulesOnRandomFields) {
 }
 
 TEST(PlainCount, AgreesWithTheNumberRules) {
-  for (std::string count : {"0", "4", "-3", "128", "32767", "-32768", "32768", "99999", "123456",
+  for (std::string count : {"0", "4", "-3", "128", "32767", "-32768", "32768", "99999", "123456", "+4", "-0",
                             "", "-", "1:2", "9:", "1/2", "1.0", " 4", "4 ", "&H4", "1e1"}) {
-    std::optional<Reading> plain;
-    try {
-      std::optional<int16_t> value = plain_count(count);
-      if (value) plain = Reading{value, ""};
-    } catch (const Failure& failure) {
-      plain = Reading{std::nullopt, failure.text()};
-    }
+    std::optional<int16_t> plain = plain_count(count);
     EXPECT_EQ(plain.has_value(), is_plain(count)) << "'" << count << "'";
     if (plain) {
-      EXPECT_EQ(*plain, by_number_rules(count)) << "'" << count << "'";
+      EXPECT_EQ((Reading{plain, ""}), by_number_rules(count)) << "'" << count << "'";
     }
   }
 }

@@ -70,14 +70,14 @@ bool only_empty_lines_left(LineReader& input) {
 void pass_one(ConverterState& state, LineReader& input) {
   state.line_number = 3;
   expect_line(input, "the file ends after its two header lines: it holds no record");
-  input.read_text_line(state.record_line);
+  std::string_view line = input.read_line(state.record_line);
   for (;;) {
-    read_record(state, state.record_line);
+    read_record(state, line);
     if (input.at_end()) return;
     ++state.line_number;
-    input.read_text_line(state.record_line);
+    line = input.read_line(state.record_line);
     // Left as the current line, the empty one fails as a record where a record follows it.
-    if (state.record_line.empty() && only_empty_lines_left(input)) return;
+    if (line.empty() && only_empty_lines_left(input)) return;
   }
 }
 
@@ -96,7 +96,7 @@ void write_head(const ConverterState& state, LineWriter& out) {
 // Pass 2 may hold a line as long as the longest of pass 1; that one is not needed any more.
 void release_record_line(ConverterState& state) {
   std::string().swap(state.record_line);
-  std::string().swap(state.record.tail_text);
+  state.record = InputRecord{};
 }
 
 void convert(ConverterState& state, Console& console, FileSystem& fs) {

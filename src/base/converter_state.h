@@ -73,7 +73,15 @@ struct ConverterState {
   int16_t fill_type = 1;
   int16_t shade_level = 1;
 
-  int16_t arrow_state = 0;
+  /// The arrow-head detection: armed by a legend's comment; M starts a head with its first
+  /// point, each T adds one, and the second closes the head; off after any other comment,
+  /// or after one more T. Below kArrowOff is arrow mode.
+  static constexpr int16_t kArrowArmed = 0;
+  static constexpr int16_t kArrowOnePoint = 1;
+  static constexpr int16_t kArrowTwoPoints = 2;
+  static constexpr int16_t kArrowClosed = 3;
+  static constexpr int16_t kArrowOff = 4;
+  int16_t arrow_state = kArrowArmed;
   float arrow_sum_x = 0.0f;
   float arrow_sum_y = 0.0f;
   int16_t arrow_first_x = 0;

@@ -26,7 +26,7 @@ void close_arrow_head(ConverterState& state) {
 }  // namespace
 
 bool arrow_mode(const ConverterState& state) {
-  return state.options.noblcknarrw == 0 && state.arrow_state < 4;
+  return state.options.noblcknarrw == 0 && state.arrow_state < ConverterState::kArrowOff;
 }
 
 void start_arrow_head(ConverterState& state) {
@@ -43,7 +43,7 @@ void start_arrow_head(ConverterState& state) {
   state.arrow_first_y = state.pen_y;
   state.arrow_sum_x = static_cast<float>(state.pen_x);
   state.arrow_sum_y = static_cast<float>(state.pen_y);
-  state.arrow_state = 1;
+  state.arrow_state = ConverterState::kArrowOnePoint;
 }
 
 void handle_draw_to(ConverterState& state) {
@@ -72,8 +72,9 @@ void handle_draw_to(ConverterState& state) {
     // 32-bit float sums: the single sum of the single and the 16-bit value.
     state.arrow_sum_x = state.arrow_sum_x + static_cast<float>(x);
     state.arrow_sum_y = state.arrow_sum_y + static_cast<float>(y);
+    // One point more: the second T closes the head, a third ends arrow mode.
     state.arrow_state = add16(state.arrow_state, 1);
-    if (state.arrow_state == 3) close_arrow_head(state);
+    if (state.arrow_state == ConverterState::kArrowClosed) close_arrow_head(state);
   }
   state.line_tally += 1;
 }

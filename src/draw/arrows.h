@@ -4,7 +4,7 @@
 
 namespace vxt {
 
-/// Arrow mode: the mechanism is not switched off and `arrow_state` is below 4.
+/// Arrow mode: the mechanism is not switched off and `arrow_state` is below kArrowOff.
 bool arrow_mode(const ConverterState& state);
 
 /// Head start, called by M in arrow mode after the pen is set: writes "\shadingwithoutoutline",

@@ -1,5 +1,5 @@
-// T and the arrow heads of legends. The run starts armed (arrow_state 0); "%,0,x," disarms, a
-// comment whose tail text is "Legend(Arrow)" arms.
+// T and the arrow heads of legends. The run starts armed; "%,0,x," disarms, a comment whose
+// tail text is "Legend(Arrow)" arms.
 
 #include <gtest/gtest.h>
 
@@ -167,13 +167,19 @@ TEST(ArrowState, CountsTheHeadsPointsAndReArmsOnALegend) {
     std::string record;
     int16_t state;
   };
+  constexpr int16_t armed = ConverterState::kArrowArmed, one = ConverterState::kArrowOnePoint,
+                    two = ConverterState::kArrowTwoPoints, closed = ConverterState::kArrowClosed,
+                    off = ConverterState::kArrowOff;
+  // The values follow each other: T counts through them.
+  static_assert(one == armed + 1 && two == one + 1 && closed == two + 1 && off == closed + 1);
   const std::vector<Step> steps = {
-      {"T,2,1,1,", 1}, {"T,2,1,1,", 2}, {"T,2,1,1,", 3}, {"T,2,1,1,", 4}, {"T,2,1,1,", 4},
-      {"M,2,0,0,", 4}, {kArm, 0},       {"M,2,0,0,", 1}, {"L,4,0,0,1,1,", 1},
-      {"V,2,0,0,", 1}, {"A,2,0,0,", 1}, {"O,1,3,", 1},   {"P,2,0,0,", 1},
-      {"C,4,0,0,1,0,", 1}, {"B,5,0,0,1,1,0,", 1}, {"D,2,0,0,", 1}, {"N,2,1,1,", 1},
-      {"M,2,0,0,", 1}, {"T,2,1,1,", 2}, {"M,2,0,0,", 1}, {"T,2,1,1,", 2}, {"T,2,1,1,", 3},
-      {"M,2,0,0,", 1}, {"%,0,x,", 4},   {"Q,0,Legend(Arrow),", 0}, {"X,1,5,", 4},
+      {"T,2,1,1,", one}, {"T,2,1,1,", two}, {"T,2,1,1,", closed}, {"T,2,1,1,", off},
+      {"T,2,1,1,", off}, {"M,2,0,0,", off}, {kArm, armed},        {"M,2,0,0,", one},
+      {"L,4,0,0,1,1,", one}, {"V,2,0,0,", one}, {"A,2,0,0,", one}, {"O,1,3,", one},
+      {"P,2,0,0,", one}, {"C,4,0,0,1,0,", one}, {"B,5,0,0,1,1,0,", one}, {"D,2,0,0,", one},
+      {"N,2,1,1,", one}, {"M,2,0,0,", one}, {"T,2,1,1,", two}, {"M,2,0,0,", one},
+      {"T,2,1,1,", two}, {"T,2,1,1,", closed}, {"M,2,0,0,", one}, {"%,0,x,", off},
+      {"Q,0,Legend(Arrow),", armed}, {"X,1,5,", off},
   };
   StateFixture fixture;
   for (const Step& step : steps) {
@@ -188,7 +194,7 @@ TEST(ArrowState, NoblcknarrwNeverChangesIt) {
   for (const std::string& record : {kArm, std::string("M,2,0,0,"), std::string("T,2,1,1,"),
                                     kDisarm, std::string("T,2,1,1,")}) {
     run_records(fixture, {record});
-    EXPECT_EQ(fixture.state.arrow_state, 0) << record;
+    EXPECT_EQ(fixture.state.arrow_state, ConverterState::kArrowArmed) << record;
   }
 }
 
@@ -228,7 +234,7 @@ TEST(ArrowState, OverflowInTWritesNothing) {
   fixture.state.options.scale = 2.0f;
   EXPECT_THROW(read_record(fixture.state, "T,2,0,16384,"), Failure);
   EXPECT_EQ(fixture.work_text(), "");
-  EXPECT_EQ(fixture.state.arrow_state, 0);
+  EXPECT_EQ(fixture.state.arrow_state, ConverterState::kArrowArmed);
 }
 
 }  // namespace

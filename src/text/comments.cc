@@ -49,7 +49,10 @@ void copy_as_comment(ConverterState& state) {
                                 first_invalid);
   work.end_line();
   warn_invalid_bytes(state, invalid, first_invalid);
-  if (!state.options.noblcknarrw) state.arrow_state = record.tail_text == kArrowLegend ? 0 : 4;
+  if (!state.options.noblcknarrw) {
+    state.arrow_state = record.tail_text == kArrowLegend ? ConverterState::kArrowArmed
+                                                         : ConverterState::kArrowOff;
+  }
   ++state.line_tally;
 }
 

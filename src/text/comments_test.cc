@@ -33,18 +33,21 @@ TEST(CommentCopy, CopiesUnknownRecordsAsComments) {
 }
 
 TEST(CommentCopy, ArmsTheArrowHeadsOnlyForTheExactLegend) {
+  constexpr int16_t armed = ConverterState::kArrowArmed, off = ConverterState::kArrowOff,
+                    before = ConverterState::kArrowTwoPoints;
   struct Case {
     std::string line;
     int16_t noblcknarrw;
     int16_t arrow_state;
   } cases[] = {
-      {"Q,0,Legend(Arrow),", 0, 0}, {"Q,0,Legend(arrow),", 0, 4}, {"Q,0,Legend(Arrow) ,", 0, 4},
-      {"X,2,5,7,", 0, 4},           {"Q,0,Legend(Arrow),", 1, 2}, {"X,2,5,7,", 1, 2},
+      {"Q,0,Legend(Arrow),", 0, armed},  {"Q,0,Legend(arrow),", 0, off},
+      {"Q,0,Legend(Arrow) ,", 0, off},   {"X,2,5,7,", 0, off},
+      {"Q,0,Legend(Arrow),", 1, before}, {"X,2,5,7,", 1, before},
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;
     fixture.state.options.noblcknarrw = c.noblcknarrw;
-    fixture.state.arrow_state = 2;
+    fixture.state.arrow_state = before;
     test::run_records(fixture, {c.line});
     EXPECT_EQ(fixture.state.arrow_state, c.arrow_state) << c.line;
   }

@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "base/failure.h"
-#include "draw/record_cases.h"
-#include "dispatch/read_record.h"
+#include "test_support/record_cases.h"
 #include "test_support/state_fixture.h"
 
 namespace vxt::test {
@@ -220,7 +219,7 @@ TEST(ArrowState, CentroidOverflow) {
   run_records(fixture, {"M,2,30000,0,", "T,2,30000,0,", "T,2,30000,0,", kArm, "T,2,30000,0,",
                         "T,2,30000,0,"});
   try {
-    read_record(fixture.state, "T,2,30000,0,");
+    run_records(fixture, {"T,2,30000,0,"});
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.text(), "Overflow");
@@ -232,7 +231,7 @@ TEST(ArrowState, CentroidOverflow) {
 TEST(ArrowState, OverflowInTWritesNothing) {
   StateFixture fixture;
   fixture.state.options.scale = 2.0f;
-  EXPECT_THROW(read_record(fixture.state, "T,2,0,16384,"), Failure);
+  EXPECT_THROW(run_records(fixture, {"T,2,0,16384,"}), Failure);
   EXPECT_EQ(fixture.work_text(), "");
   EXPECT_EQ(fixture.state.arrow_state, ConverterState::kArrowArmed);
 }

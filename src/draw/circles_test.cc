@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "draw/record_cases.h"
+#include "test_support/record_cases.h"
 #include "test_support/state_fixture.h"
 
 namespace vxt::test {

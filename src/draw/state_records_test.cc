@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "base/failure.h"
-#include "dispatch/read_record.h"
-#include "draw/record_cases.h"
+#include "test_support/record_cases.h"
 #include "test_support/state_fixture.h"
 
 namespace vxt::test {
@@ -178,7 +177,7 @@ TEST(StateFields, OverflowInVNMWritesNothing) {
     StateFixture fixture;
     fixture.state.options.scale = 2.0f;
     try {
-      read_record(fixture.state, record);
+      run_records(fixture, {record});
       ADD_FAILURE() << record;
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.text(), "Overflow") << record;

@@ -1,4 +1,4 @@
-#include "draw/record_cases.h"
+#include "test_support/record_cases.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,8 @@
 # exit status: 0 passed, 1 failed, 77 skipped (latex, pdflatex, dvips or
 # gs is not installed).  Set KEEP=1 to keep the work directory.
 
-if [ -z "$1" ] || [ -z "$2" ]; then
-  echo "usage: $0 VXTCONV SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
 need_programs "texlive-latex-base texlive-latex-extra ghostscript" latex pdflatex dvips gs
 need_files texlive-latex-extra standalone.cls
 setup_work fitink "$2" "$1"

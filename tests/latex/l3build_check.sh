@@ -9,11 +9,8 @@
 # (kept for a failure: the .diff files in BUILDDIR/test).
 # exit status: 0 passed, 1 failed, 77 skipped (l3build is not installed).
 
-if [ -z "$1" ] || [ -z "$2" ]; then
-  echo "usage: $0 SRCDIR BUILDDIR [TEST...]" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "SRCDIR BUILDDIR" "$@"
 need_programs "texlive-latex-extra texlive-luatex texlive-xetex" l3build latex pdflatex xelatex lualatex
 src=$(cd "$1" && pwd) || exit 2
 mkdir -p "$2" || exit 1

@@ -51,6 +51,7 @@ PlainResult by_plain_field(std::string_view line, size_t pos) {
 // A sign or none, then 1 to 18 digits of a value within 16 bits: the shape that plain_field
 // must take itself.
 bool is_plain(std::string_view field) {
+  bool negative = !field.empty() && field[0] == '-';
   if (!field.empty() && (field[0] == '-' || field[0] == '+')) field.remove_prefix(1);
   if (field.empty() || field.size() > 18) return false;
   long long magnitude = 0;
@@ -58,7 +59,7 @@ bool is_plain(std::string_view field) {
     if (c < '0' || c > '9') return false;
     magnitude = magnitude * 10 + (c - '0');
   }
-  return magnitude <= (field.data()[-1] == '-' ? 32768 : 32767);
+  return magnitude <= (negative ? 32768 : 32767);
 }
 
 // Checks plain_field at the field that starts at `pos` against the number rules.

@@ -18,6 +18,8 @@ class ByteSource {
   virtual ~ByteSource() = default;
   /// Reads up to `size` bytes; 0 only at the end. Ends the run on a read error.
   virtual size_t read(char* data, size_t size) = 0;
+  /// Goes back to the first byte; false when the source cannot (a pipe, say).
+  virtual bool rewind() { return false; }
 };
 
 }  // namespace vxt

@@ -16,8 +16,19 @@ namespace vxt {
 constexpr std::string_view kConsoleName = "SCRN:";
 
 /// The encoding of the text of S and K records, from --kanji; `none` writes their bytes as
-/// they stand.
-enum class KanjiEncoding { none, sjis, euc, utf8 };
+/// they stand, `automatic` is told from the file's texts before the conversion starts.
+enum class KanjiEncoding { none, sjis, euc, utf8, automatic };
+
+/// How the texts given so far read in each encoding (text/kanji_encoding).
+struct TextSurvey {
+  /// The input line of the first text with a byte above 127; 0 while there is none.
+  unsigned long first_high_line = 0;
+  /// By encoding (index sjis - 1, euc - 1, utf8 - 1): the input line of the first text that is
+  /// not valid in it; 0 while every text is.
+  std::array<unsigned long, 3> first_invalid_line{};
+  /// Whether reading them as Shift_JIS took a two-byte character with a lead byte from 0xE0 up.
+  bool sjis_upper_lead = false;
+};
 
 /// Settings from the command line (and the dialogue); final once the set-up returns.
 struct Options {

@@ -21,33 +21,46 @@ TEST(LongOptions, TakesTheEncodingOutWhereverItStands) {
       {{"fig", "--kanji=euc", "out", "-50"}, {"fig", "out", "-50"}, KanjiEncoding::euc},
       {{"fig", "out", "-wide", "--kanji=utf8"}, {"fig", "out", "-wide"}, KanjiEncoding::utf8},
       {{"--kanji=sjis", "fig", "--kanji=utf8"}, {"fig"}, KanjiEncoding::utf8},
+      {{"fig", "--kanji=auto"}, {"fig"}, KanjiEncoding::automatic},
       {{"--help"}, {"--help"}, KanjiEncoding::none},
       {{"--kanji=euc", "--version"}, {"--version"}, KanjiEncoding::euc},
       {{"fig", "-kanji=sjis"}, {"fig", "-kanji=sjis"}, KanjiEncoding::none},
+      // The value as the next argument, in any case, and the usual names.
+      {{"--kanji", "sjis", "fig", "out"}, {"fig", "out"}, KanjiEncoding::sjis},
+      {{"fig", "--kanji", "AUTO"}, {"fig"}, KanjiEncoding::automatic},
+      {{"fig", "--kanji=SJIS"}, {"fig"}, KanjiEncoding::sjis},
+      {{"fig", "--kanji=Shift_JIS"}, {"fig"}, KanjiEncoding::sjis},
+      {{"fig", "--kanji=shift-jis"}, {"fig"}, KanjiEncoding::sjis},
+      {{"fig", "--kanji=CP932"}, {"fig"}, KanjiEncoding::sjis},
+      {{"fig", "--kanji=EUC-JP"}, {"fig"}, KanjiEncoding::euc},
+      {{"fig", "--kanji=eucjp"}, {"fig"}, KanjiEncoding::euc},
+      {{"fig", "--kanji=UTF-8"}, {"fig"}, KanjiEncoding::utf8},
   };
   for (Case& c : cases) {
     Options options;
     std::vector<std::string> args = c.args;
     take_long_options(args, options);
-    EXPECT_EQ(args, c.rest) << c.args.size();
-    EXPECT_EQ(options.kanji, c.kanji) << c.args.size();
+    EXPECT_EQ(args, c.rest) << c.args.back();
+    EXPECT_EQ(options.kanji, c.kanji) << c.args.back();
   }
 }
 
 TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
-  const std::string encodings = ": the encoding must be sjis, euc or utf8";
+  const std::string encodings =
+      ": the encoding must be sjis, euc, utf8 or auto (or shift_jis, cp932, euc-jp, utf-8)";
   const std::string options =
-      ": unknown option; the long options are --kanji=sjis, --kanji=euc, --kanji=utf8, "
-      "--help and --version";
+      ": unknown option; the long options are --kanji=ENC (sjis, euc, utf8 or auto), --help "
+      "and --version";
   struct Case {
     std::vector<std::string> args;
     std::string cause;
   } cases[] = {
       {{"fig", "--kanji=latin1"}, "--kanji=latin1" + encodings},
-      {{"fig", "--kanji=SJIS"}, "--kanji=SJIS" + encodings},
-      {{"fig", "--kanji"}, "--kanji" + encodings},
+      {{"fig", "--kanji=utf_8"}, "--kanji=utf_8" + encodings},
+      {{"fig", "--kanji"}, "--kanji: a value must follow: sjis, euc, utf8 or auto"},
       {{"fig", "--kanji="}, "--kanji=" + encodings},
-      {{"fig", "--kanji=utf8", "--kanji=utf-8"}, "--kanji=utf-8" + encodings},
+      {{"--kanji", "fig", "out"}, "--kanji fig" + encodings},
+      {{"fig", "--kanji=utf8", "--kanji=utf-16"}, "--kanji=utf-16" + encodings},
       {{"fig", "--kanjix=utf8"}, "--kanjix=utf8" + options},
       {{"fig", "--wide"}, "--wide" + options},
       {{"fig", "--"}, "--" + options},

@@ -12,7 +12,9 @@
 namespace vxt {
 namespace {
 
-// The one place that knows the record letters.
+// The one place that knows the record letters: those of the handlers below.
+constexpr std::string_view kHandledLetters = "VAOMNLTCBPDFSK";
+
 void dispatch(ConverterState& state) {
   std::string_view letter = state.record.command_letter;
   switch (letter.empty() ? '\0' : letter[0]) {
@@ -35,6 +37,10 @@ void dispatch(ConverterState& state) {
 }
 
 }  // namespace
+
+bool is_comment_letter(std::string_view letter) {
+  return letter.empty() || kHandledLetters.find(letter[0]) == std::string_view::npos;
+}
 
 void read_record(ConverterState& state, std::string_view line) {
   parse_record(state.record, line);

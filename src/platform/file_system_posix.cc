@@ -28,6 +28,12 @@ class FdSource : public ByteSource {
   size_t read(char* data, size_t size) override {
     return read_some(fd_.get(), data, size, name_, kCannotReadInput);
   }
+  // Only a regular file reads the same bytes again; a terminal takes the seek and does not.
+  bool rewind() override {
+    struct stat info;
+    return ::fstat(fd_.get(), &info) == 0 && S_ISREG(info.st_mode) &&
+           ::lseek(fd_.get(), 0, SEEK_SET) == 0;
+  }
 
  private:
   Fd fd_;

@@ -11,6 +11,7 @@
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
 #include "dispatch/read_record.h"
+#include "run/automatic_encoding.h"
 #include "run/pass_two.h"
 #include "text/text_tables.h"
 
@@ -21,7 +22,6 @@ constexpr const char* kBannerVersion = "(ver. 0.5e) 2/25/1998";
 constexpr const char* kVersionText = "Version \\frac1\\pi";
 constexpr const char* kVersionFormula =
     "\\int_0^\\infty\\frac{\\sin x}{x}\\,\\mbox{d}x (e) <25 Feb 1998>";
-constexpr std::string_view kHeader = " Vextal VXT file";
 
 // The console as an output: nothing to rename, everything written goes out at once.
 class ConsoleOutput : public OutputFile {
@@ -41,15 +41,15 @@ void expect_line(LineReader& input, const char* what_ends) {
 
 std::string header_cause(const std::string& first_line) {
   if (first_line.empty())
-    return "the first line is empty; a VXT file begins with the line " + quoted(kHeader);
-  return "the first line is " + quoted(first_line) + ", not " + quoted(kHeader);
+    return "the first line is empty; a VXT file begins with the line " + quoted(kVxtHeader);
+  return "the first line is " + quoted(first_line) + ", not " + quoted(kVxtHeader);
 }
 
 void check_header(ConverterState& state, LineReader& input) {
   state.line_number = 1;
   expect_line(input, "the file ends before its header line");
   input.read_first_line(state.record_line);
-  if (state.record_line == kHeader) return;
+  if (state.record_line == kVxtHeader) return;
   throw Failure(FailureKind::header_check,
                 "\a" "The file " + state.input_name + " is not a proper VXT file.")
       .because(header_cause(state.record_line));
@@ -101,6 +101,7 @@ void release_record_line(ConverterState& state) {
 
 void convert(ConverterState& state, Console& console, FileSystem& fs) {
   std::unique_ptr<ByteSource> input_file = fs.open_input(state.input_name);
+  settle_automatic_encoding(state, *input_file, console);
   console.write(banner_line());
   console.line_end();
   LineReader input(*input_file);

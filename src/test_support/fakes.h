@@ -26,6 +26,12 @@ class StringSource : public ByteSource {
   explicit StringSource(std::string bytes, size_t chunk = 1 << 16)
       : bytes_(std::move(bytes)), chunk_(chunk) {}
   size_t read(char* data, size_t size) override;
+  bool rewind() override {
+    pos_ = 0;
+    return rewindable;
+  }
+  /// Whether rewind() works, as on a file; false makes the source a pipe.
+  bool rewindable = true;
 
  private:
   std::string bytes_;

@@ -1,6 +1,7 @@
 #include "text/kanji_encoding.h"
 
 #include <algorithm>
+#include <string>
 
 #include "text/jis_tables.h"
 
@@ -30,6 +31,18 @@ char32_t kana(unsigned char b) { return kFirstHalfWidthKana + (b - kFirstKanaByt
 
 unsigned char byte_at(std::string_view text, size_t i) {
   return i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+}
+
+struct EncodingNames {
+  std::string_view name;
+  std::string_view value;
+};
+
+// UTF-8 stands for every other value.
+EncodingNames names_of(KanjiEncoding encoding) {
+  if (encoding == KanjiEncoding::sjis) return {"Shift_JIS", "sjis"};
+  if (encoding == KanjiEncoding::euc) return {"EUC-JP", "euc"};
+  return {"UTF-8", "utf8"};
 }
 
 DecodedChar invalid(uint8_t length) { return {kReplacement, length, false}; }
@@ -120,15 +133,88 @@ int utf8_bytes(char32_t code, std::array<char, 4>& out) {
   return length;
 }
 
-std::string_view encoding_name(KanjiEncoding encoding) {
-  switch (encoding) {
-    case KanjiEncoding::sjis:
-      return "Shift_JIS";
-    case KanjiEncoding::euc:
-      return "EUC-JP";
-    default:
-      return "UTF-8";
+std::string_view encoding_name(KanjiEncoding encoding) { return names_of(encoding).name; }
+
+std::string_view kanji_value(KanjiEncoding encoding) { return names_of(encoding).value; }
+
+bool has_high_byte(std::string_view text) {
+  // No early exit, so that the loop is vectorised: texts are short and mostly ASCII.
+  unsigned char any = 0;
+  for (char c : text) any |= static_cast<unsigned char>(c);
+  return (any & 0x80) != 0;
+}
+
+namespace {
+
+constexpr KanjiEncoding kSurveyed[] = {KanjiEncoding::utf8, KanjiEncoding::sjis,
+                                       KanjiEncoding::euc};
+
+unsigned long& first_invalid(TextSurvey& survey, KanjiEncoding encoding) {
+  return survey.first_invalid_line[static_cast<size_t>(encoding) - 1];
+}
+
+unsigned long first_invalid(const TextSurvey& survey, KanjiEncoding encoding) {
+  return survey.first_invalid_line[static_cast<size_t>(encoding) - 1];
+}
+
+std::string give(KanjiEncoding encoding) { return "--kanji=" + std::string(kanji_value(encoding)); }
+
+}  // namespace
+
+void survey_text(TextSurvey& survey, std::string_view text, unsigned long line) {
+  if (!has_high_byte(text)) return;
+  if (survey.first_high_line == 0) survey.first_high_line = line;
+  for (KanjiEncoding encoding : kSurveyed) {
+    unsigned long& first = first_invalid(survey, encoding);
+    if (first != 0) continue;
+    for (size_t at = 0; at < text.size();) {
+      DecodedChar decoded = decode_char(text.substr(at), encoding);
+      if (!decoded.valid) {
+        first = line;
+        break;
+      }
+      if (encoding == KanjiEncoding::sjis && decoded.length == 2 &&
+          static_cast<unsigned char>(text[at]) >= 0xE0)
+        survey.sjis_upper_lead = true;
+      at += decoded.length;
+    }
   }
+}
+
+bool reads_as(const TextSurvey& survey, KanjiEncoding encoding) {
+  return first_invalid(survey, encoding) == 0;
+}
+
+KanjiEncoding chosen_encoding(const TextSurvey& survey) {
+  // Japanese in UTF-8 is never valid Shift_JIS or EUC-JP beyond a few characters, and Shift_JIS
+  // or EUC-JP text is rarely valid UTF-8: UTF-8 goes first.
+  if (reads_as(survey, KanjiEncoding::utf8)) return KanjiEncoding::utf8;
+  bool sjis = reads_as(survey, KanjiEncoding::sjis);
+  bool euc = reads_as(survey, KanjiEncoding::euc);
+  // Shift_JIS text of kana and the common kanji has bytes 0x81 to 0x9F, which EUC-JP never has;
+  // EUC-JP text often reads as Shift_JIS too, as half-width katakana and rare kanji of lead
+  // bytes from 0xE0 up. Text valid in both without such a lead (half-width katakana alone, say)
+  // cannot be told.
+  if (sjis && euc) return survey.sjis_upper_lead ? KanjiEncoding::euc : KanjiEncoding::none;
+  if (sjis) return KanjiEncoding::sjis;
+  if (euc) return KanjiEncoding::euc;
+  return KanjiEncoding::none;
+}
+
+std::string reading_advice(const TextSurvey& survey) {
+  KanjiEncoding chosen = chosen_encoding(survey);
+  if (chosen != KanjiEncoding::none)
+    return "reads as " + std::string(encoding_name(chosen)) + ": give " + give(chosen);
+  if (reads_as(survey, KanjiEncoding::sjis) && reads_as(survey, KanjiEncoding::euc))
+    return "reads as Shift_JIS and as EUC-JP alike: give --kanji=sjis or --kanji=euc";
+  std::string where;
+  for (KanjiEncoding encoding : kSurveyed) {
+    where += where.empty() ? "" : encoding == KanjiEncoding::euc ? " and " : ", ";
+    where += std::string(encoding_name(encoding)) + " (line " +
+             std::to_string(first_invalid(survey, encoding)) + ")";
+  }
+  return "is valid in none of " + where +
+         ": with --kanji=utf8, --kanji=sjis or --kanji=euc the bytes not valid become U+FFFD";
 }
 
 }  // namespace vxt

@@ -59,4 +59,26 @@ int put_as_utf8(std::string_view text, KanjiEncoding encoding, Put put,
 /// The encoding's name as a message gives it.
 std::string_view encoding_name(KanjiEncoding encoding);
 
+/// The value of --kanji that names the encoding: "sjis", "euc" or "utf8".
+std::string_view kanji_value(KanjiEncoding encoding);
+
+/// Whether `text` holds a byte above 127.
+bool has_high_byte(std::string_view text);
+
+/// Adds one text, of input line `line`, to the survey.
+void survey_text(TextSurvey& survey, std::string_view text, unsigned long line);
+
+/// Whether every text of the survey is valid in `encoding` (sjis, euc or utf8).
+bool reads_as(const TextSurvey& survey, KanjiEncoding encoding);
+
+/// The encoding that the surveyed texts are read in by --kanji=auto: UTF-8 when they are valid
+/// UTF-8 (plain ASCII too), else whichever of Shift_JIS and EUC-JP they are valid in. `none`
+/// when they are valid in neither, or in both alike (see the definition for what tells them
+/// apart).
+KanjiEncoding chosen_encoding(const TextSurvey& survey);
+
+/// What a message says of the surveyed texts (which hold a byte above 127): "reads as
+/// Shift_JIS: give --kanji=sjis", the two it reads in alike, or where each encoding fails.
+std::string reading_advice(const TextSurvey& survey);
+
 }  // namespace vxt

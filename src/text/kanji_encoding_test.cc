@@ -191,5 +191,58 @@ TEST(KanjiEncoding, EveryCodeRoundTrips) {
   }
 }
 
+// Byte by byte from the code charts: E4 A2 is EUC-JP row 68 cell 2 and Shift_JIS row 72 cell 4,
+// both level-2 kanji; C3 A9 is "é" in UTF-8, two half-width katakana in Shift_JIS and row 35
+// cell 9 in EUC-JP; B6 C0 is two katakana in Shift_JIS and row 22 cell 32 in EUC-JP; C6 FC is
+// EUC-JP row 38 cell 92, while in Shift_JIS the FC lead has no trail.
+TEST(KanjiEncoding, TheAutomaticChoiceTakesUtf8FirstAndStopsWhereTwoFitAlike) {
+  struct Case {
+    std::string text;
+    KanjiEncoding chosen;
+    std::string advice;
+  } cases[] = {
+      {"plain", KanjiEncoding::utf8, ""},
+      {"\xE3\x81\x82", KanjiEncoding::utf8, "reads as UTF-8: give --kanji=utf8"},
+      {"caf\xC3\xA9", KanjiEncoding::utf8, "reads as UTF-8: give --kanji=utf8"},
+      {"\x82\xA0\x82\xA2", KanjiEncoding::sjis, "reads as Shift_JIS: give --kanji=sjis"},
+      {"\x83\x5C", KanjiEncoding::sjis, "reads as Shift_JIS: give --kanji=sjis"},
+      {"\xC6\xFC", KanjiEncoding::euc, "reads as EUC-JP: give --kanji=euc"},
+      {"\xE4\xA2", KanjiEncoding::euc, "reads as EUC-JP: give --kanji=euc"},
+      {"\xB6\xC0", KanjiEncoding::none,
+       "reads as Shift_JIS and as EUC-JP alike: give --kanji=sjis or --kanji=euc"},
+      {"x\x80", KanjiEncoding::none,
+       "is valid in none of UTF-8 (line 3), Shift_JIS (line 3) and EUC-JP (line 3): with "
+       "--kanji=utf8, --kanji=sjis or --kanji=euc the bytes not valid become U+FFFD"},
+  };
+  for (const Case& c : cases) {
+    TextSurvey survey;
+    survey_text(survey, c.text, 3);
+    EXPECT_EQ(survey.first_high_line, c.advice.empty() ? 0u : 3u) << c.text;
+    EXPECT_EQ(chosen_encoding(survey), c.chosen) << c.text;
+    if (!c.advice.empty()) {
+      EXPECT_EQ(reading_advice(survey), c.advice) << c.text;
+    }
+  }
+}
+
+TEST(KanjiEncoding, TheSurveyKeepsTheFirstLineThatEachEncodingFailsOn) {
+  TextSurvey survey;
+  survey_text(survey, "ascii only", 2);
+  survey_text(survey, "caf\xC3\xA9", 3);  // valid in all three
+  survey_text(survey, "\x82\xA0", 4);     // Shift_JIS only
+  survey_text(survey, "\xC6\xFC", 5);     // EUC-JP only
+  survey_text(survey, "\x80", 6);
+  EXPECT_EQ(survey.first_high_line, 3u);
+  EXPECT_EQ(chosen_encoding(survey), KanjiEncoding::none);
+  EXPECT_EQ(reading_advice(survey),
+            "is valid in none of UTF-8 (line 4), Shift_JIS (line 5) and EUC-JP (line 4): with "
+            "--kanji=utf8, --kanji=sjis or --kanji=euc the bytes not valid become U+FFFD");
+  // Each text is read on its own: a character is never completed by the next text.
+  TextSurvey split;
+  survey_text(split, "\x82", 3);
+  survey_text(split, "\xA0", 4);
+  EXPECT_FALSE(reads_as(split, KanjiEncoding::sjis));
+}
+
 }  // namespace
 }  // namespace vxt

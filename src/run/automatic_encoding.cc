@@ -1,0 +1,77 @@
+#include "run/automatic_encoding.h"
+
+#include <string>
+#include <string_view>
+
+#include "base/failure.h"
+#include "base/line_reader.h"
+#include "dispatch/read_record.h"
+#include "run/run_conversion.h"
+#include "text/kanji_encoding.h"
+
+namespace vxt {
+namespace {
+
+// The texts of one record line as the record reader splits it: the tail of an S or K string,
+// or the letter, the count text and the tail of a record copied as a comment. A line that is
+// not a record is left to the conversion to report.
+void survey_record(TextSurvey& survey, std::string_view line, unsigned long number) {
+  size_t comma = line.size() < 3 ? std::string_view::npos : line.find(',', 2);
+  if (comma == std::string_view::npos) return;
+  std::string_view letter = line.substr(0, 1);
+  std::string_view tail =
+      comma + 2 < line.size() ? line.substr(comma + 1, line.size() - comma - 2) : "";
+  if (letter == "S" || letter == "K") {
+    survey_text(survey, tail, number);
+  } else if (is_comment_letter(letter)) {
+    survey_text(survey, letter, number);
+    survey_text(survey, line.substr(2, comma - 2), number);
+    survey_text(survey, tail, number);
+  }
+}
+
+[[noreturn]] void cannot_settle(const ConverterState& state, unsigned long line,
+                                const std::string& why) {
+  throw Failure(FailureKind::usage, "")
+      .because("--kanji=auto: " + why)
+      .in_file(state.input_name, line);
+}
+
+}  // namespace
+
+TextSurvey survey_file_texts(ByteSource& input) {
+  TextSurvey survey;
+  LineReader reader(input);
+  std::string line;
+  if (reader.at_end()) return survey;
+  reader.read_first_line(line);
+  if (line != kVxtHeader || reader.at_end()) return survey;
+  reader.read_text_line(line);
+  for (unsigned long number = 3; !reader.at_end(); ++number) {
+    reader.read_text_line(line);
+    survey_record(survey, line, number);
+  }
+  return survey;
+}
+
+void settle_automatic_encoding(ConverterState& state, ByteSource& input, MessageSink& console) {
+  if (state.options.kanji != KanjiEncoding::automatic) return;
+  if (!input.rewind())
+    cannot_settle(state, 0,
+                  "the input is read twice, first for its encoding, and this one cannot be "
+                  "(a pipe?): give --kanji=sjis, --kanji=euc or --kanji=utf8");
+  TextSurvey survey = survey_file_texts(input);
+  if (!input.rewind())
+    throw Failure("Device I/O error").because("cannot read the input again").in_file(state.input_name);
+  KanjiEncoding chosen = chosen_encoding(survey);
+  if (chosen == KanjiEncoding::none)
+    cannot_settle(state, 0, "the text " + reading_advice(survey));
+  state.options.kanji = chosen;
+  std::string why = survey.first_high_line == 0
+                        ? "the texts are plain ASCII"
+                        : "the texts read as " + std::string(encoding_name(chosen));
+  warn(console, state.input_name, 0,
+       "--kanji=auto: " + why + "; converting as with --kanji=" + std::string(kanji_value(chosen)));
+}
+
+}  // namespace vxt

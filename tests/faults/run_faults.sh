@@ -735,10 +735,20 @@ done
 memory_limit_reason=
 (ulimit -v 30000 && exec "$exe" --version) >/dev/null 2>&1 ||
   memory_limit_reason="the converter cannot start under a memory limit (a sanitizer build?)"
+# The least limit (in steps of 100 KB) under which this build starts at all; a tiny limit is
+# counted from it, since every change of the code moves it. Just above it the C++ runtime has
+# no room left for its reserve of exceptions and aborts on any failure.
+start_floor=
+if [ -z "$memory_limit_reason" ]; then
+  for start_floor in $(seq 3000 100 30000); do
+    (ulimit -v "$start_floor" && exec "$exe" --version) >/dev/null 2>&1 && break
+  done
+fi
 
 while read -r case_name limit figure; do
   begin "$case_name"
   if [ -n "$memory_limit_reason" ]; then skip "$memory_limit_reason"; continue; fi
+  case $limit in floor+*) limit=$((start_floor + ${limit#floor+})) ;; esac
   case $figure in
     small) line_figure >"$dir/fig.vxt" ;;
     long_line) { printf '%sX,0,' "$header"; a_run $ten_mb a; printf ',\r\n'; } >"$dir/fig.vxt" ;;
@@ -753,7 +763,7 @@ while read -r case_name limit figure; do
   expect_no_leftovers
   end
 done <<'TABLE'
-out_of_memory_in_a_tiny_limit   6000  small
+out_of_memory_in_a_tiny_limit   floor+300  small
 out_of_memory_for_a_long_line  16000  long_line
 TABLE
 

@@ -18,46 +18,58 @@ std::string font_record(int family, int style, int size, int vertical) {
 }
 
 TEST(TextFonts, RecordSelectsCommandSizeAndDirection) {
+  // The record's fields (family, style, size, vertical), the options, and what the state holds
+  // afterwards: the font command, the size index, the direction and the declarations written.
   struct Case {
-    int family, style, size, vertical;
-    int16_t ascii;
-    float scale;
+    int family = 0, style = 0, size = 10, vertical = 0;
+    int16_t ascii = 0;
+    float scale = 1.0f;
     std::string command;
     int16_t size_index;
-    bool vertical_font;
-    std::string declarations;
+    bool vertical_font = false;
+    std::string declarations = "";
   } cases[] = {
-      {0, 0, 10, 0, 0, 1.0f, "\\xpt\\rm", 2, false, ""},
-      {0, 0, 13, 0, 0, 1.0f, "\\xiipt\\rm", 4, false, ""},
-      {0, 0, 30, 0, 0, 1.0f, "\\xxvpt\\rm", 8, false, ""},
-      {0, 1, 9, 0, 0, 1.0f, "\\ixpt\\bf", 1, false, ""},
-      {0, 2, 8, 0, 0, 1.0f, "\\viiipt\\it", 0, false, ""},
-      {0, 0, 0, 0, 0, 1.0f, "\\viiipt\\rm", 0, false, ""},
-      {0, 0, -40, 0, 0, 1.0f, "\\viiipt\\rm", 0, false, ""},
-      {0, 0, 10, 0, 0, 0.5f, "\\viiipt\\rm", 0, false, ""},
+      // The size snaps down to the nearest of the nine point sizes, from 8 to 25 points.
+      {.size = 10, .command = "\\xpt\\rm", .size_index = 2},
+      {.size = 13, .command = "\\xiipt\\rm", .size_index = 4},
+      {.size = 30, .command = "\\xxvpt\\rm", .size_index = 8},
+      {.style = 1, .size = 9, .command = "\\ixpt\\bf", .size_index = 1},
+      {.style = 2, .size = 8, .command = "\\viiipt\\it", .size_index = 0},
+      {.size = 0, .command = "\\viiipt\\rm", .size_index = 0},
+      {.size = -40, .command = "\\viiipt\\rm", .size_index = 0},
+      // The scale applies to the size: 10 * 0.5 is below 8 points.
+      {.size = 10, .scale = 0.5f, .command = "\\viiipt\\rm", .size_index = 0},
       // 16 * 1.5 + 0.9 floors to 24, which snaps down to 20 points.
-      {0, 0, 16, 0, 0, 1.5f, "\\xxpt\\rm", 7, false, ""},
-      {0, 0, 10, 1, 0, 1.0f, "\\xpt\\rm", 2, true, ""},
-      {0, 0, 10, 2, 0, 1.0f, "\\xpt\\rm", 2, false, ""},
-      {1, 0, 10, 0, 0, 1.0f, "\\xpt\\rm", 2, false, ""},
-      {2, 1, 12, 0, 0, 1.0f, "\\xiipt\\bf\\twelvedm", 4, false, ""},
-      {3, 0, 20, 0, 0, 1.0f, "\\xxpt\\rm\\twentydg", 7, false, ""},
-      {3, 0, 20, 0, 1, 1.0f, "\\xxpt\\rm\\twtygt", 7, false,
-       "\\font\\twtygt=goth10 scaled \\magstep4\\relax\r\n"},
-      {3, 2, 25, 0, 1, 1.0f, "\\xxvpt\\it\\twfvgt", 8, false,
-       "\\font\\twfvgt=goth10 scaled \\magstep5\\relax\r\n"},
-      {3, 0, 8, 0, 1, 1.0f, "\\viiipt\\rm\\egtmin", 0, false, ""},
-      {2, 0, 17, 0, 1, 1.0f, "\\xviipt\\rm\\svtnmin", 6, false, ""},
-      {0, 3, 8, 0, 0, 1.0f, "\\viiipt\\it", 0, false, "\\font\\FonttenBI=cmbxti10\\relax\r\n"},
-      {0, 3, 11, 0, 0, 1.0f, "\\xipt\\FontelvBI", 3, false,
-       "\\font\\FontelvBI=cmbxti10 scaled \\magstephalf\\relax\r\n"},
-      {0, 3, 14, 0, 0, 1.0f, "\\xivpt\\FontfrtnBI", 5, false,
-       "\\font\\FontfrtnBI=cmbxti10 scaled \\magstep2\\relax\r\n"},
-      {3, 3, 20, 0, 1, 1.0f, "\\xxpt\\FonttwtyBI\\twtygt", 7, false,
-       "\\font\\twtygt=goth10 scaled \\magstep4\\relax\r\n"
-       "\\font\\FonttwtyBI=cmbxti10 scaled \\magstep4\\relax\r\n"},
-      {0, 7, 25, 0, 0, 1.0f, "\\xxvpt\\rm", 8, false, ""},
-      {0, -1, 10, 0, 0, 1.0f, "\\xpt\\rm", 2, false, ""},
+      {.size = 16, .scale = 1.5f, .command = "\\xxpt\\rm", .size_index = 7},
+      // Only 1 is vertical.
+      {.vertical = 1, .command = "\\xpt\\rm", .size_index = 2, .vertical_font = true},
+      {.vertical = 2, .command = "\\xpt\\rm", .size_index = 2},
+      // Family 1 is Latin as 0 is; 2 (mincho) and 3 (gothic) add a Japanese font command.
+      {.family = 1, .command = "\\xpt\\rm", .size_index = 2},
+      {.family = 2, .style = 1, .size = 12, .command = "\\xiipt\\bf\\twelvedm", .size_index = 4},
+      {.family = 3, .size = 20, .command = "\\xxpt\\rm\\twentydg", .size_index = 7},
+      // -ASCII: its own Japanese commands; gothic at 20 and 25 points is declared first.
+      {.family = 3, .size = 20, .ascii = 1, .command = "\\xxpt\\rm\\twtygt", .size_index = 7,
+       .declarations = "\\font\\twtygt=goth10 scaled \\magstep4\\relax\r\n"},
+      {.family = 3, .style = 2, .size = 25, .ascii = 1, .command = "\\xxvpt\\it\\twfvgt",
+       .size_index = 8, .declarations = "\\font\\twfvgt=goth10 scaled \\magstep5\\relax\r\n"},
+      {.family = 3, .size = 8, .ascii = 1, .command = "\\viiipt\\rm\\egtmin", .size_index = 0},
+      {.family = 2, .size = 17, .ascii = 1, .command = "\\xviipt\\rm\\svtnmin", .size_index = 6},
+      // Bold italic: italic at 8 and 9 points, yet the 10-point font is declared; from 10
+      // points a font of its own, declared at its magnification.
+      {.style = 3, .size = 8, .command = "\\viiipt\\it", .size_index = 0,
+       .declarations = "\\font\\FonttenBI=cmbxti10\\relax\r\n"},
+      {.style = 3, .size = 11, .command = "\\xipt\\FontelvBI", .size_index = 3,
+       .declarations = "\\font\\FontelvBI=cmbxti10 scaled \\magstephalf\\relax\r\n"},
+      {.style = 3, .size = 14, .command = "\\xivpt\\FontfrtnBI", .size_index = 5,
+       .declarations = "\\font\\FontfrtnBI=cmbxti10 scaled \\magstep2\\relax\r\n"},
+      {.family = 3, .style = 3, .size = 20, .ascii = 1, .command = "\\xxpt\\FonttwtyBI\\twtygt",
+       .size_index = 7,
+       .declarations = "\\font\\twtygt=goth10 scaled \\magstep4\\relax\r\n"
+                       "\\font\\FonttwtyBI=cmbxti10 scaled \\magstep4\\relax\r\n"},
+      // A style outside 0..3 selects roman.
+      {.style = 7, .size = 25, .command = "\\xxvpt\\rm", .size_index = 8},
+      {.style = -1, .command = "\\xpt\\rm", .size_index = 2},
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;

@@ -16,6 +16,14 @@ namespace {
 const std::string kUnitBox = "B,5,0,0,1,1,1,";
 
 const std::vector<RecordCase> kStateCases = {
+    // Before any V, M, N, A or O: the pen at (0, 0), no origin, solid lines, black fills (and
+    // the arrow heads armed, as the arrow tests show).
+    {"start_pen_at_0_0_without_origin_solid",
+     {kDisarm, "T,2,100,50,"},
+     {"%,0,x", "\\path(0,0)(100,-50)"},
+     2,
+     Box{0, 100, -50, 0}},
+    {"start_fill_is_black", {kUnitBox}, {"% box", "\\blacken\\path(0,0)(0,-1)(1,-1)(1,0)(0,0)"}, 2},
     {"V_offsets_later_points",
      {"V,2,100,200,", "P,2,10,20,"},
      {"% point", "\\put(110,-220){\\circle{20}}"},

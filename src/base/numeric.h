@@ -60,6 +60,13 @@ double text_to_number(std::string_view text);
 /// Nearest 16-bit integer, halves to even; "Overflow" outside -32768..32767.
 int16_t real_to_int16(double value);
 
+/// An integer stored into a 16-bit field: real_to_int16 of its exact value, without the real.
+inline int16_t int_to_int16(int value) {
+  if (value < -32768 || value > 32767) [[unlikely]]
+    return real_to_int16(value);  // its "Overflow"
+  return static_cast<int16_t>(value);
+}
+
 /// floor(v * scale + 0.5): the real that scale_round stores.
 double scaled_real(int16_t v, float scale);
 

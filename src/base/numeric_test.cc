@@ -65,6 +65,25 @@ TEST(RealToInt16, RoundsHalfToEvenWithinRange) {
                  "the computed value nan lies outside -32768 to 32767");
 }
 
+TEST(IntToInt16, StoresAsTheRealRuleDoes) {
+  for (int v : {-40000, -32769, -32768, -1, 0, 1, 32767, 32768, 65535, 70000}) {
+    std::string by_rule, by_int;
+    int16_t rule_value = 0, int_value = 0;
+    try {
+      rule_value = real_to_int16(v);
+    } catch (const Failure& failure) {
+      by_rule = failure.text() + ": " + failure.cause();
+    }
+    try {
+      int_value = int_to_int16(v);
+    } catch (const Failure& failure) {
+      by_int = failure.text() + ": " + failure.cause();
+    }
+    EXPECT_EQ(int_value, rule_value) << v;
+    EXPECT_EQ(by_int, by_rule) << v;
+  }
+}
+
 TEST(ScaleRound, FloorsHalfUpWithTheSingleScale) {
   EXPECT_EQ(scale_round(3, 0.5f), 2);
   EXPECT_EQ(scale_round(-3, 0.5f), -1);

@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/converter_state.h"
+#include "text/text_tables.h"
 
 namespace vxt {
 
@@ -52,19 +54,17 @@ class CharReader {
   std::string_view first_invalid_;
 };
 
-/// With --kanji, writes a warning on the console when bytes of the tail text are not valid in
-/// the encoding.
-void check_string_bytes(ConverterState& state);
 /// Warns on the console that `count` byte sequences of the record, the first `first`, were not
 /// valid in the encoding and are written as U+FFFD.
 void warn_invalid_bytes(ConverterState& state, int count, std::string_view first);
-/// All characters of the tail text, as CharReader reads them.
-std::vector<TextChar> string_characters(const ConverterState& state);
+/// All characters of the tail text, as CharReader reads them; with --kanji a warning on the
+/// console when bytes of it are not valid in the encoding.
+std::vector<TextChar> string_characters(ConverterState& state);
 
 /// Writes a character of special_chars in a form that LaTeX sets as that character.
 void write_escaped_char(ConverterState& state, char c);
 /// Whether `c` is one of special_chars.
-bool is_special_char(char c);
+inline bool is_special_char(char c) { return is_special_char_table[static_cast<unsigned char>(c)]; }
 /// The code at which an S string byte is set: codes outside 32..126 become a blank.
 unsigned char printable_code(unsigned char c);
 /// Writes the UTF-8 bytes of a decoded character.
@@ -74,7 +74,11 @@ int16_t byte_advance(const ConverterState& state, bool kanji, unsigned char byte
 /// Begins a line with "\put(X,Y)".
 void begin_put(ConverterState& state, int16_t x, int16_t y);
 /// Writes the tail text's characters on the open line, moving the pen by the advance of each
-/// measured byte.
+/// measured byte; with --kanji a warning on the console when bytes of it are not valid in the
+/// encoding (before any failure of the string's).
 void write_characters(ConverterState& state, bool kanji, PenDirection direction);
+/// Writes characters as write_characters writes those of the tail text.
+void write_text_chars(ConverterState& state, bool kanji, PenDirection direction,
+                      std::span<const TextChar> text);
 
 }  // namespace vxt

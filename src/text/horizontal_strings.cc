@@ -25,7 +25,6 @@ void write_horizontal(ConverterState& state, bool kanji) {
 
 void handle_string(ConverterState& state, bool kanji) {
   state.work->line("% string");
-  check_string_bytes(state);
   if (!state.vertical_font)
     write_horizontal(state, kanji);
   else if (!state.options.norotate)

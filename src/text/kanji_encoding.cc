@@ -119,20 +119,6 @@ uint16_t sjis_code(char32_t code) {
   return found != kUnicodeToSjis.end() && found->unicode == code ? found->sjis : 0;
 }
 
-int utf8_bytes(char32_t code, std::array<char, 4>& out) {
-  auto put = [&out](int i, unsigned value) {
-    out[static_cast<size_t>(i)] = static_cast<char>(value);
-  };
-  if (code < 0x80) {
-    put(0, code);
-    return 1;
-  }
-  int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
-  for (int i = length - 1; i > 0; --i, code >>= 6) put(i, 0x80 | (code & 0x3F));
-  put(0, (0xF00u >> length & 0xF0u) | code);
-  return length;
-}
-
 std::string_view encoding_name(KanjiEncoding encoding) { return names_of(encoding).name; }
 
 std::string_view kanji_value(KanjiEncoding encoding) { return names_of(encoding).value; }

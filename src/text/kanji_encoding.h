@@ -30,7 +30,20 @@ DecodedChar decode_char(std::string_view text, KanjiEncoding encoding);
 uint16_t sjis_code(char32_t code);
 
 /// The UTF-8 bytes of `code` (a Unicode scalar value) into `out`; returns their number.
-int utf8_bytes(char32_t code, std::array<char, 4>& out);
+inline int utf8_bytes(char32_t code, std::array<char, 4>& out) {
+  auto put = [&out](int i, unsigned value) {
+    out[static_cast<size_t>(i)] = static_cast<char>(value);
+  };
+  if (code < 0x80) {
+    put(0, code);
+    return 1;
+  }
+  int length = code < 0x800 ? 2 : code < 0x10000 ? 3 : 4;
+  for (int i = length - 1; i > 0; --i, code >>= 6) put(i, 0x80 | (code & 0x3F));
+  put(0, (0xF00u >> length & 0xF0u) | code);
+  return length;
+}
+
 
 /// Hands `text` to `put` in pieces: runs of ASCII bytes as they stand, and each character above
 /// ASCII decoded in `encoding` as its UTF-8 bytes (U+FFFD where the bytes are not valid).

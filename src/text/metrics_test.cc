@@ -60,5 +60,15 @@ TEST(TextMetrics, StyleOutsideTheTablesMeasuresAsRoman) {
   EXPECT_EQ(char_height(state, 2), char_height(state, 0));
 }
 
+TEST(TextMetrics, TheAdvanceTableAgreesWithTheRuleEverywhere) {
+  for (int style = 0; style < kStyleRows; ++style)
+    for (int size = 0; size < kSizes; ++size)
+      for (int code = 0; code < kPrintableCodes; ++code) {
+        int16_t product = mul16(char_widths[style][code], point_sizes[size]);
+        ASSERT_EQ(detail::kAdvances[style][size][code], detail::advance_by_rule(product))
+            << "style " << style << ", size " << size << ", code " << code + kFirstPrintable;
+      }
+}
+
 }  // namespace
 }  // namespace vxt

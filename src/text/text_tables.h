@@ -60,6 +60,12 @@ inline constexpr std::string_view math_chars = "<>-|";
 inline constexpr std::string_view symbol_chars = "^~";
 /// All characters that need escaping: the three sets above, in this order.
 inline constexpr std::string_view special_chars = "#$%&\\_{}<>-|^~";
+/// is_special_char_table[b]: whether byte b is one of special_chars.
+inline constexpr auto is_special_char_table = [] {
+  std::array<bool, 256> table{};
+  for (char c : special_chars) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
 /// A bold-italic declaration line and the size indexes whose flags it sets.
 struct BoldItalicDeclaration {

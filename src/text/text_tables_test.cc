@@ -26,5 +26,14 @@ TEST(TextTables, OptionsPickTheJapaneseSetAndTheDeclarationFlags) {
   }
 }
 
+TEST(TextTables, TheSpecialByteTableHoldsExactlyTheSpecialCharacters) {
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    EXPECT_EQ(is_special_char_table[static_cast<size_t>(b)],
+              special_chars.find(c) != std::string_view::npos)
+        << b;
+  }
+}
+
 }  // namespace
 }  // namespace vxt

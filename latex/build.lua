@@ -12,5 +12,7 @@ checkformat  = "latex"
 checkengines = {"etex", "pdftex", "xetex", "luatex"}
 stdengine    = "pdftex"
 checkruns    = 1
+-- long enough for the drawing operators of a line in \showbox
+maxprintline = 200
 
 builddir = os.getenv("VXTCONV_L3BUILD_DIR") or builddir

@@ -13,6 +13,8 @@
 # when the machine cannot give them; the script then ends with status 77 (no case passes
 # silently). Run as root, the cases touch nothing outside their own directory: devices are
 # nodes of their own, and the end checks that the machine's devices and /tmp are as they were.
+. "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV FAULT_SHIM_LIBRARY" "$@"
 set -u
 converter=$(realpath "$1")
 shim_library=$(realpath "$2")
@@ -27,14 +29,18 @@ tmp_temporaries() {
 devices_before=$(devices_state)
 tmp_before=$(tmp_temporaries)
 
-root=$(mktemp -d /tmp/vxtconv-faults.XXXXXX)
+# The cases' directories, in /tmp whatever TMPDIR says: the cases set TMPDIR themselves.
+TMPDIR=/tmp make_work faults
+root=$work
 chmod 755 "$root"
-trap 'chmod -R u+rwx "$root" 2>/dev/null; rm -rf "$root"' EXIT
+# A run stopped at a moment is not left behind by an interrupt of the suite.
+pid=
+on_exit '[ -n "$pid" ] && kill -s KILL "$pid" 2>/dev/null'
 # A copy that an unprivileged user can reach whatever the permissions of the build tree.
 cp "$converter" "$root/vxtconv"
 chmod 755 "$root/vxtconv"
 exe=$root/vxtconv
-passed=0 failed=0 skipped=0 failures=() skips=()
+skipped=0 failures=() skips=()
 
 banner="Vextal File Converter from VXT to 'eepic.style' (ver. 0.5e) 2/25/1998"
 header=$' Vextal VXT file\r\nwritten by the fault tests\r\n'
@@ -141,7 +147,7 @@ expect_no_leftovers() {
 end() {
   if [ ${#problems[@]} -eq 0 ]; then
     echo "PASS $name"
-    passed=$((passed + 1))
+    pass
   else
     echo "FAIL $name"
     printf '    %s\n' "${problems[@]}"
@@ -152,7 +158,8 @@ end() {
   rm -rf "${root:?}/${name:?}"
 }
 
-skip() {
+# The case cannot run here; the suite goes on and ends as skipped (77) unless a case failed.
+skip_case() {
   echo "SKIP $name: $*"
   skipped=$((skipped + 1))
   skips+=("$name")
@@ -250,7 +257,7 @@ in_small_tmpfs() {  # SIZE COMMANDS: runs COMMANDS with $mnt mounted as a tmpfs 
 export_for_tmpfs() { export exe tmp out err old_output; }
 
 begin output_on_full_tmpfs
-if [ -n "$small_tmpfs_reason" ]; then skip "$small_tmpfs_reason"; else
+if [ -n "$small_tmpfs_reason" ]; then skip_case "$small_tmpfs_reason"; else
   comment_figure 20000 >"$dir/fig.vxt"   # an output of about 180 kB on a 64 kB disk
   export_for_tmpfs
   in_small_tmpfs 64k '
@@ -266,7 +273,7 @@ if [ -n "$small_tmpfs_reason" ]; then skip "$small_tmpfs_reason"; else
 fi
 
 begin work_file_on_full_tmpfs
-if [ -n "$small_tmpfs_reason" ]; then skip "$small_tmpfs_reason"; else
+if [ -n "$small_tmpfs_reason" ]; then skip_case "$small_tmpfs_reason"; else
   comment_figure 20000 >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
   export_for_tmpfs
@@ -317,7 +324,7 @@ expect_no_leftovers
 end
 
 begin output_directory_read_only
-if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
+if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else
   line_figure >"$dir/fig.vxt"
   mkdir "$dir/ro"
   give_away
@@ -330,7 +337,7 @@ if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
 fi
 
 begin existing_output_read_only
-if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
+if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else
   line_figure >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
   give_away
@@ -344,7 +351,7 @@ if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
 fi
 
 begin tmpdir_read_only
-if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
+if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else
   line_figure >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
   give_away
@@ -378,7 +385,7 @@ expect_no_leftovers
 end
 
 begin input_unreadable
-if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
+if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else
   line_figure >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
   give_away
@@ -566,6 +573,7 @@ convert_at_moment() {
   kill -s CONT "$pid" 2>/dev/null
   { wait "$pid"; } 2>/dev/null  # no job report of the signal on our standard error
   status=$?
+  pid=
 }
 
 signal_number() { kill -l "$1"; }
@@ -625,7 +633,7 @@ TABLE
 # Where the file system has anonymous files, not even SIGKILL leaves the output's new file.
 begin sigkill_in_pass_2
 if ! python3 -c 'import os,sys; os.close(os.open(sys.argv[1], os.O_TMPFILE | os.O_WRONLY))' "$dir" 2>/dev/null; then
-  skip "the file system has no anonymous files (O_TMPFILE)"
+  skip_case "the file system has no anonymous files (O_TMPFILE)"
 else
   comment_figure $signal_records >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
@@ -747,7 +755,7 @@ fi
 
 while read -r case_name limit figure; do
   begin "$case_name"
-  if [ -n "$memory_limit_reason" ]; then skip "$memory_limit_reason"; continue; fi
+  if [ -n "$memory_limit_reason" ]; then skip_case "$memory_limit_reason"; continue; fi
   case $limit in floor+*) limit=$((start_floor + ${limit#floor+})) ;; esac
   case $figure in
     small) line_figure >"$dir/fig.vxt" ;;
@@ -772,7 +780,7 @@ TABLE
 # 280 MB of memory.
 fifty_mb=$((50 * 1024 * 1024))
 begin comment_of_50_mb_within_150_mb
-if [ -n "$memory_limit_reason" ]; then skip "$memory_limit_reason"; else
+if [ -n "$memory_limit_reason" ]; then skip_case "$memory_limit_reason"; else
   { printf '%s%%,0,' "$header"; a_run $fifty_mb a; printf ',\r\n'; } >"$dir/fig.vxt"
   (cd "$dir" && ulimit -v 150000 && exec env TMPDIR="$tmp" "$exe" fig out) >"$out" 2>"$err" </dev/null
   status=$?
@@ -791,7 +799,7 @@ root_reason=
 
 # Root converting into a user's file keeps it theirs, with its mode.
 begin owner_and_mode_kept
-if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_reason:-$unprivileged_reason}"; else
+if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip_case "${root_reason:-$unprivileged_reason}"; else
   line_figure >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
   chown nobody:nogroup "$dir/out.tex"
@@ -807,7 +815,7 @@ fi
 
 # A user replacing their own file keeps its mode; the group they chose stays too.
 begin own_mode_kept
-if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; else
+if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else
   line_figure >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
   give_away
@@ -887,7 +895,7 @@ end
 # sticky one where the file is another user's, is written through at the end.
 for where in read_only_directory sticky_directory; do
   begin "writable_output_in_$where"
-  if [ -n "$unprivileged_reason" ]; then skip "$unprivileged_reason"; continue; fi
+  if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; continue; fi
   line_figure >"$dir/fig.vxt"
   mkdir "$dir/place"
   printf '%s' "$old_output" >"$dir/place/out.tex"
@@ -914,7 +922,7 @@ done
 # (the kernel's protected_symlinks rule, whatever the machine's setting); one of the
 # directory's owner is.
 begin protected_symlink_refused
-if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_reason:-$unprivileged_reason}"; else
+if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip_case "${root_reason:-$unprivileged_reason}"; else
   line_figure >"$dir/fig.vxt"
   mkdir "$dir/sticky"
   chmod 1777 "$dir/sticky"
@@ -938,7 +946,7 @@ fi
 # machine's setting): a root run would give the planter its output or leave them its owner.
 for planted in regular fifo; do
   begin "planted_${planted}_refused"
-  if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip "${root_reason:-$unprivileged_reason}"; continue; fi
+  if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip_case "${root_reason:-$unprivileged_reason}"; continue; fi
   line_figure >"$dir/fig.vxt"
   mkdir "$dir/sticky"
   chmod 1777 "$dir/sticky"
@@ -987,5 +995,5 @@ end
 
 echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] || { echo "failed: ${failures[*]}"; exit 1; }
-[ "$skipped" -eq 0 ] || { echo "skipped: ${skips[*]}"; exit 77; }
+[ "$skipped" -eq 0 ] || skip "cases that this machine cannot give: ${skips[*]}"
 exit 0

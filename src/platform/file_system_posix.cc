@@ -146,7 +146,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_output(const std::string& na
   if (::faccessat(target.dir.get(), target.leaf.c_str(), W_OK, AT_EACCESS) != 0)
     fail_errno(errno, name, "cannot write to the existing output");
   if (placement_for(now) == Placement::replace) {
-    if (auto output = try_replacing(target, now)) return output;
+    if (auto output = try_replacing(target)) return output;
   }
   return std::make_unique<WriteThroughOutput>(std::move(target), now);
 }

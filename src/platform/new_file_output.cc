@@ -6,7 +6,9 @@
 
 #include <cerrno>
 
+#include "platform/directory_tree_posix.h"
 #include "platform/errors_posix.h"
+#include "platform/file_attributes.h"
 #include "platform/signals_posix.h"
 #include "platform/temporary_files.h"
 
@@ -107,18 +109,18 @@ std::unique_ptr<OutputFile> create_new_output(OutputTarget target) {
   return output;
 }
 
-std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target, const FileFacts& old) {
+std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target) {
   auto output = std::make_unique<NewFileOutput>(target.copy());
   int err = output->create();
   if (refused(err)) return nullptr;
   if (err != 0) fail_errno(err, target.name, kCannotCreate);
-  struct stat made;
-  if (::fstat(output->fd(), &made) != 0) fail_errno(errno, target.name, kCannotCreate);
-  if ((made.st_uid != old.uid || made.st_gid != old.gid) &&
-      ::fchown(output->fd(), old.uid, old.gid) != 0)
-    return nullptr;
-  // After the owner: a change of owner clears the set-user-ID and set-group-ID bits.
-  if (::fchmod(output->fd(), old.mode & 07777) != 0) fail_errno(errno, target.name, kCannotCreate);
+  // The attributes are read from the file at the name now: another run may have replaced the
+  // one seen a moment ago, and renaming over it is the plan whichever file it is.
+  Fd old_fd(::openat(target.dir.get(), target.leaf.c_str(),
+                     O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat now;
+  if (old_fd.get() < 0 || ::fstat(old_fd.get(), &now) != 0 || !S_ISREG(now.st_mode)) return nullptr;
+  if (keep_attributes(output->fd(), old_fd.get(), facts_of(now)) != 0) return nullptr;
   return output;
 }
 

@@ -813,6 +813,55 @@ if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip_case "${roo
   end
 fi
 
+# Replacing a file keeps its ACL and its user extended attributes, copied by descriptor as
+# cp -a does: the ACL's user and group entries stay, and the group bits stay its mask. A file
+# without an ACL in a directory with a default ACL does not get the inherited one.
+acl_reason=
+if ! command -v setfacl >/dev/null || ! command -v getfattr >/dev/null; then
+  acl_reason="needs setfacl and getfattr (Debian: apt-get install acl attr)"
+elif ! { touch "$root/acl-probe" && setfacl -m u:4444:rw- "$root/acl-probe" 2>/dev/null &&
+         setfattr -n user.probe -v 1 "$root/acl-probe" 2>/dev/null; }; then
+  acl_reason="the file system here has no ACLs or user extended attributes"
+fi
+rm -f "$root/acl-probe"
+acl_state() { getfacl -c -p "$1" 2>/dev/null; stat -c '%a %U:%G' "$1"; getfattr -d -m '^user\.' --absolute-names "$1" 2>/dev/null; }
+
+begin acl_and_xattrs_kept
+if [ -n "$acl_reason" ]; then skip_case "$acl_reason"; else
+  line_figure >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  chmod 660 "$dir/out.tex"
+  setfacl -m u:4444:rw-,g::r-- "$dir/out.tex"
+  setfattr -n user.origin -v "drawn by hand" "$dir/out.tex"
+  before=$(acl_state "$dir/out.tex")
+  inode_before=$(stat -c %i "$dir/out.tex")
+  convert fig out
+  expect_success
+  expect_content "$dir/out.tex" line_picture
+  [ "$(acl_state "$dir/out.tex")" = "$before" ] ||
+    problem "attributes were: $before; now: $(acl_state "$dir/out.tex")"
+  getfacl -c "$dir/out.tex" 2>/dev/null | grep -qx 'user:4444:rw-' || problem "the ACL entry of user 4444 went"
+  [ "$(stat -c %i "$dir/out.tex")" != "$inode_before" ] || problem "written into, not replaced"
+  expect_no_leftovers
+  end
+fi
+
+begin inherited_acl_not_added
+if [ -n "$acl_reason" ]; then skip_case "$acl_reason"; else
+  line_figure >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  chmod 644 "$dir/out.tex"
+  setfacl -d -m u:4444:rwx "$dir"
+  before=$(acl_state "$dir/out.tex")
+  convert fig out
+  expect_success
+  expect_content "$dir/out.tex" line_picture
+  [ "$(acl_state "$dir/out.tex")" = "$before" ] ||
+    problem "attributes were: $before; now: $(acl_state "$dir/out.tex")"
+  expect_no_leftovers
+  end
+fi
+
 # A user replacing their own file keeps its mode; the group they chose stays too.
 begin own_mode_kept
 if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else

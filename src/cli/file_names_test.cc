@@ -16,9 +16,15 @@ TEST(CompleteFileName, AddsTheDefaultExtensionOnlyWithoutADot) {
       {"demo3", FileKind::input, "demo3.vxt"},
       {"demo3.", FileKind::input, "demo3."},
       {"longfilename.ext2", FileKind::input, "longfilename.ext2"},
+      // A dot in the drive or the directories is not the file's: the search starts after the
+      // last separator, even where the dot stands right before it.
       {"dir.d/fig", FileKind::output, "dir.d/fig.tex"},
+      {"dir./fig", FileKind::output, "dir./fig.tex"},
       {"c:\\figs\\x", FileKind::output, "c:\\figs\\x.tex"},
+      {"figs.\\x", FileKind::input, "figs.\\x.vxt"},
       {"v1.2:fig", FileKind::output, "v1.2:fig.tex"},
+      {"v1.:fig", FileKind::output, "v1.:fig.tex"},
+      {"v1.:dir./fig.x", FileKind::output, "v1.:dir./fig.x"},
       {"", FileKind::output, ""},
   };
   for (const Case& c : cases) {

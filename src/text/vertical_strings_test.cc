@@ -97,6 +97,19 @@ TEST(TextStacked, StacksSplitsOrShrinks) {
        "% string\r\n" + stack_line("7992,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
            stack_line("7639,-2000", "\\xpt\\rm", "P \\\\ r \\\\ e \\\\ s \\\\ " + bar),
        944, std::nullopt, std::nullopt, std::nullopt},
+      // Only a pen beyond the middle counts as right of it: at 5000 of 0..10000 the stack
+      // shifts by the advance alone (361) and its head column by a column more (353).
+      {"at exactly the middle the columns shift by the advance", 0, 5000, 2000,
+       BoundingBox{0, 10000, -9000, -1000}, {kTenPointVertical, "S,0,Pressure,"},
+       "% string\r\n" + stack_line("4639,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
+           stack_line("4286,-2000", "\\xpt\\rm", "P \\\\ r \\\\ e \\\\ s \\\\ " + bar),
+       944, std::nullopt, std::nullopt, std::nullopt},
+      // The middle of 20000..30000 is 25000, not the 16-bit sum's -7768: 24000 lies left of it.
+      {"the middle is taken without 16-bit overflow", 0, 24000, 2000,
+       BoundingBox{20000, 30000, -9000, -1000}, {kTenPointVertical, "S,0,Pressure,"},
+       "% string\r\n" + stack_line("23639,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
+           stack_line("23286,-2000", "\\xpt\\rm", "P \\\\ r \\\\ e \\\\ s \\\\ " + bar),
+       944, std::nullopt, std::nullopt, std::nullopt},
       {"-SMALL shrinks fourteen points to nine", 1, 1000, -1689,
        BoundingBox{0, 10000, -9000, -1000}, {"F,6,0,0,14,0,0,1,", "S,0,ab,"},
        "% string\r\n" + stack_line("495,1689", "\\ixpt\\rm ", "a \\\\ b"), -2164, std::nullopt,
@@ -176,6 +189,8 @@ TEST(TextStacked, ChoosesTheBreakAndPadsTheHead) {
       {"S,0,ab\\cd,", -1000, true, "b \\\\ " + bar + " \\\\ c \\\\ d", "a \\\\ " + bar + pad,
        2000 - 1056},
       {"S,0,a\\bcd,", -1000, true, "b \\\\ c \\\\ d", "a \\\\ " + bar + pad, 2000 - 792},
+      // A break after the first character still splits; no row fits below ymax, so no pad.
+      {"S,0,xyz,", -1800, true, "y \\\\ z", "x \\\\ " + bar, 2000 - 528},
       // 12 x 3000 is beyond 16 bits: the head still gets its four blanks.
       {"S,0,Displacement,", 1000, true, "c \\\\ e \\\\ m \\\\ e \\\\ n \\\\ t",
        "D \\\\ i \\\\ s \\\\ p \\\\ l \\\\ a \\\\ " + bar + pad + pad + pad + pad, 2000 - 1585},

@@ -8,7 +8,10 @@
 #   - the pattern shows: at least two dashes (at least two dots), that is
 #     at least one gap, however short the line;
 #   - the DVI and the PDF line have the same dashes (dots), each of their
-#     ends within 0.2 mm of the other's.
+#     ends within 0.2 mm of the other's;
+#   - on a dash-dotted line the gaps between dashes are wider than those
+#     between the dots of a dash (the widest gap is at least 1.5 times the
+#     median), however short the line.
 # And the 10 mm sample of the demo's legend (\dashline[50]{250} over 1000
 # units) has three dashes with gaps of at least 0.5 mm in each route.
 #
@@ -130,6 +133,14 @@ for b, style in enumerate(styles):
                     continue
                 off = max((max(abs(a[0] - c[0]), abs(a[1] - c[1])) for a, c in zip(rr, p)), default=0)
                 if off > 0.2 + 1e-9: bad.append(f"{r} and pdf differ by {off:.1f} mm")
+        if style == "dash-dotted":
+            # a gap between dashes is wider than those between the dots
+            # of a dash: the widest gap is half as wide again as the median
+            for r, rr in found.items():
+                gaps = sorted(c[0] - a[1] for a, c in zip(rr, rr[1:]))
+                if gaps and gaps[-1] < 1.5 * gaps[len(gaps) // 2]:
+                    bad.append(f"{r}: no gap between dashes wider than those between dots "
+                               f"(gaps {gaps[0]:.1f} to {gaps[-1]:.1f} mm)")
         if style == "dashed" and n == 4:
             for r, rr in found.items():
                 gaps = [round(c[0] - a[1], 1) for a, c in zip(rr, rr[1:])]

@@ -109,6 +109,13 @@ struct ConverterState {
 
   /// The open work file during pass 1.
   LineWriter* work = nullptr;
+  /// Bytes above 127 in the S and K strings of pass 1 without --kanji, for one warning at its
+  /// end: how the strings read, and which of the two kinds held them.
+  TextSurvey unset_text;
+  bool unset_in_s = false;
+  bool unset_in_k = false;
+  /// Whether a string that reads as UTF-8 was read in another encoding (warned once).
+  bool warned_utf8_text = false;
   /// The console, for the echo of "%" records.
   MessageSink* console = nullptr;
 };

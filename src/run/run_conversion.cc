@@ -13,6 +13,7 @@
 #include "dispatch/read_record.h"
 #include "run/automatic_encoding.h"
 #include "run/pass_two.h"
+#include "text/string_checks.h"
 #include "text/text_tables.h"
 
 namespace vxt {
@@ -115,6 +116,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   state.work = &work;
   state.line_tally = 0;
   pass_one(state, input);
+  warn_unset_text(state);
   work.flush();
   state.work = nullptr;
   input_file.reset();

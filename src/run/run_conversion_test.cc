@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "test_support/fakes.h"
+#include "text/kanji_encoding.h"
 
 namespace vxt {
 namespace {
@@ -213,6 +215,34 @@ TEST(RunConversion, HelpAndVersionGoToTheScreenAndNoArgumentsIsAUsageFailure) {
   EXPECT_EQ(version.screen, kBanner);
   RunResult usage = run("", {});
   EXPECT_EQ(usage.status, 2);
+}
+
+// Random records of every kind of text, letters above 127 among them: with --kanji whatever
+// the bytes, every byte of the picture and of the echo is UTF-8.
+TEST(RunConversion, WithKanjiThePictureAndTheEchoAreUtf8WhateverTheBytes) {
+  std::mt19937 random(20261220);
+  const std::string letters = "SKQ%F\x9F\xB1\xE3\x8E";
+  const char* encodings[] = {"--kanji=sjis", "--kanji=euc", "--kanji=utf8", "--kanji=auto"};
+  int converted = 0;
+  for (int file = 0; file < 400; ++file) {
+    std::string input = kHead + "F,6,2,0,10,0,0,0,\r\n";
+    for (int record = 1 + static_cast<int>(random() % 6); record > 0; --record) {
+      input += letters[random() % letters.size()];
+      input += ",0,";
+      for (int n = static_cast<int>(random() % 12); n > 0; --n) {
+        char byte = static_cast<char>(random() % 256);
+        // Not a line end, a NUL or a Ctrl-Z: those end the record rather than stand in it.
+        if (byte != '\r' && byte != '\n' && byte != '\0' && byte != 26) input += byte;
+      }
+      input += ",\r\n";
+    }
+    RunResult result = run(input, {"fig", "out", encodings[file % 4]});
+    if (result.status != 0) continue;
+    ++converted;
+    EXPECT_TRUE(is_valid_in(result.fs.files["out.tex"], KanjiEncoding::utf8)) << input;
+    EXPECT_TRUE(is_valid_in(result.shown, KanjiEncoding::utf8)) << input;
+  }
+  EXPECT_GT(converted, 300);
 }
 
 }  // namespace

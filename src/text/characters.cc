@@ -6,6 +6,7 @@
 #include "base/failure.h"
 #include "text/kanji_encoding.h"
 #include "text/metrics.h"
+#include "text/string_checks.h"
 #include "text/text_tables.h"
 
 namespace vxt {
@@ -28,6 +29,15 @@ void write_single_byte(ConverterState& state, unsigned char code) {
     state.work->put(static_cast<char>(code));
 }
 
+// A byte below 128 of a K string: as it stands, as the original wrote it, or with --kanji,
+// where the picture is for today's engines, TeX's specials escaped as in S strings.
+void write_kanji_byte(ConverterState& state, char byte) {
+  if (state.options.kanji != KanjiEncoding::none && is_tex_special(byte))
+    write_escaped_char(state, byte);
+  else
+    state.work->put(byte);
+}
+
 // The bytes that measure a decoded character: its Shift_JIS bytes as they stand in a
 // Shift_JIS text, else the code page's form of it; a character without one counts as two
 // bytes above ASCII, and an invalid sequence as the bytes it replaces.
@@ -47,18 +57,6 @@ void set_measured(TextChar& c, std::string_view bytes, const DecodedChar& decode
   c.measured[1] = static_cast<unsigned char>(sjis & 0xFF);
 }
 
-std::string hex_bytes(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text;
-  for (char b : bytes) {
-    auto v = static_cast<unsigned char>(b);
-    if (!text.empty()) text += ' ';
-    text += kDigits[v >> 4];
-    text += kDigits[v & 0xF];
-  }
-  return text;
-}
-
 // The character above ASCII that starts `rest` into `c`; its bytes.
 std::string_view decode_above_ascii(std::string_view rest, KanjiEncoding encoding, TextChar& c,
                                     bool& valid) {
@@ -76,7 +74,7 @@ void write_text_char(ConverterState& state, const TextChar& c, bool kanji,
   if (!c.plain())
     write_utf8(state, c);
   else if (kanji)
-    state.work->put(c.byte());
+    write_kanji_byte(state, c.byte());
   else
     write_single_byte(state, printable_code(c.measured[0]));
   for (uint8_t i = 0; i < c.measured_length; ++i)
@@ -110,21 +108,12 @@ bool CharReader::next(TextChar& c) {
   return true;
 }
 
-void warn_invalid_bytes(ConverterState& state, int count, std::string_view first) {
-  if (count == 0) return;
-  std::string what = count == 1 ? std::string("a byte sequence")
-                                : std::to_string(count) + " byte sequences";
-  warn(*state.console, state.input_name, state.line_number,
-       what + " not valid in " + std::string(encoding_name(state.options.kanji)) + " (" +
-           (count == 1 ? "" : "the first: ") + hex_bytes(first) +
-           (count == 1 ? ") is" : ") are") + " written as U+FFFD");
-}
-
 std::vector<TextChar> string_characters(ConverterState& state) {
   std::vector<TextChar> chars;
   CharReader reader(state.options.kanji, state.record.tail_text);
   for (TextChar c; reader.next(c);) chars.push_back(c);
-  warn_invalid_bytes(state, reader.invalid_count(), reader.first_invalid());
+  warn_invalid_bytes(state, reader.invalid_count(), reader.first_invalid(),
+                     {state.record.tail_text});
   return chars;
 }
 
@@ -138,6 +127,11 @@ void write_escaped_char(ConverterState& state, char c) {
     work.put('$').put(c).put('$');
   else
     work.put("{\\tt\\symbol{'").put(c == '^' ? "136}}" : "176}}");
+}
+
+bool is_tex_special(char c) {
+  return backslash_chars.find(c) != std::string_view::npos ||
+         symbol_chars.find(c) != std::string_view::npos;
 }
 
 unsigned char printable_code(unsigned char c) { return c < 32 || c > 126 ? ' ' : c; }
@@ -200,7 +194,7 @@ void write_characters(ConverterState& state, bool kanji, PenDirection direction)
       else
         ++at;
       if (kanji) {
-        state.work->put(byte);
+        write_kanji_byte(state, byte);
         move_pen(state, kanji_step, direction);
       } else {
         unsigned char code = printable_code(static_cast<unsigned char>(byte));
@@ -214,10 +208,10 @@ void write_characters(ConverterState& state, bool kanji, PenDirection direction)
     for (TextChar c; rest.next(c);) {
     }
     if (invalid == 0) first_invalid = rest.first_invalid();
-    warn_invalid_bytes(state, invalid + rest.invalid_count(), first_invalid);
+    warn_invalid_bytes(state, invalid + rest.invalid_count(), first_invalid, {text});
     throw;
   }
-  if (invalid > 0) warn_invalid_bytes(state, invalid, first_invalid);
+  if (invalid > 0) warn_invalid_bytes(state, invalid, first_invalid, {text});
 }
 
 }  // namespace vxt

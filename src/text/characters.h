@@ -54,9 +54,6 @@ class CharReader {
   std::string_view first_invalid_;
 };
 
-/// Warns on the console that `count` byte sequences of the record, the first `first`, were not
-/// valid in the encoding and are written as U+FFFD.
-void warn_invalid_bytes(ConverterState& state, int count, std::string_view first);
 /// All characters of the tail text, as CharReader reads them; with --kanji a warning on the
 /// console when bytes of it are not valid in the encoding.
 std::vector<TextChar> string_characters(ConverterState& state);
@@ -65,6 +62,9 @@ std::vector<TextChar> string_characters(ConverterState& state);
 void write_escaped_char(ConverterState& state, char c);
 /// Whether `c` is one of special_chars.
 inline bool is_special_char(char c) { return is_special_char_table[static_cast<unsigned char>(c)]; }
+/// Whether `c` is one of TeX's own special characters (special_chars less those that are only
+/// set otherwise): # $ % & \ _ { } ^ ~.
+bool is_tex_special(char c);
 /// The code at which an S string byte is set: codes outside 32..126 become a blank.
 unsigned char printable_code(unsigned char c);
 /// Writes the UTF-8 bytes of a decoded character.

@@ -4,6 +4,7 @@
 
 #include "text/characters.h"
 #include "text/kanji_encoding.h"
+#include "text/string_checks.h"
 
 namespace vxt {
 namespace {
@@ -16,20 +17,28 @@ constexpr std::string_view kArrowLegend = "Legend(Arrow)";
 template <typename Put>
 int put_record_text(const ConverterState& state, Put put, std::string_view& first_invalid) {
   const InputRecord& record = state.record;
-  put(record.command_letter);
-  put(",");
   if (state.options.kanji == KanjiEncoding::none) {
+    put(record.command_letter);
+    put(",");
     put(record.count_text);
     put(",");
     put(record.tail_text);
     return 0;
   }
-  int invalid = put_as_utf8(record.count_text, state.options.kanji, put, first_invalid);
+  // The letter too: a byte above 127 there is a character (or U+FFFD) like any other.
+  int invalid = 0;
+  auto put_decoded = [&](std::string_view text) {
+    std::string_view first;
+    int n = put_as_utf8(text, state.options.kanji, put, first);
+    if (invalid == 0) first_invalid = first;
+    invalid += n;
+  };
+  put_decoded(record.command_letter);
   put(",");
-  std::string_view first_in_tail;
-  int in_tail = put_as_utf8(record.tail_text, state.options.kanji, put, first_in_tail);
-  if (invalid == 0) first_invalid = first_in_tail;
-  return invalid + in_tail;
+  put_decoded(record.count_text);
+  put(",");
+  put_decoded(record.tail_text);
+  return invalid;
 }
 
 }  // namespace
@@ -48,7 +57,8 @@ void copy_as_comment(ConverterState& state) {
   int invalid = put_record_text(state, [&](std::string_view piece) { work.put(piece); },
                                 first_invalid);
   work.end_line();
-  warn_invalid_bytes(state, invalid, first_invalid);
+  warn_invalid_bytes(state, invalid, first_invalid,
+                     {record.command_letter, record.count_text, record.tail_text});
   if (!state.options.noblcknarrw) {
     state.arrow_state = record.tail_text == kArrowLegend ? ConverterState::kArrowArmed
                                                          : ConverterState::kArrowOff;

@@ -4,6 +4,7 @@
 
 #include "text/characters.h"
 #include "text/metrics.h"
+#include "text/string_checks.h"
 #include "text/vertical_strings.h"
 
 namespace vxt {
@@ -25,6 +26,7 @@ void write_horizontal(ConverterState& state, bool kanji) {
 
 void handle_string(ConverterState& state, bool kanji) {
   state.work->line("% string");
+  check_string_bytes(state, kanji);
   if (!state.vertical_font)
     write_horizontal(state, kanji);
   else if (!state.options.norotate)

@@ -147,6 +147,15 @@ std::string give(KanjiEncoding encoding) { return "--kanji=" + std::string(kanji
 
 }  // namespace
 
+bool is_valid_in(std::string_view text, KanjiEncoding encoding) {
+  for (size_t at = 0; at < text.size();) {
+    DecodedChar decoded = decode_char(text.substr(at), encoding);
+    if (!decoded.valid) return false;
+    at += decoded.length;
+  }
+  return true;
+}
+
 void survey_text(TextSurvey& survey, std::string_view text, unsigned long line) {
   if (!has_high_byte(text)) return;
   if (survey.first_high_line == 0) survey.first_high_line = line;

@@ -78,6 +78,9 @@ std::string_view kanji_value(KanjiEncoding encoding);
 /// Whether `text` holds a byte above 127.
 bool has_high_byte(std::string_view text);
 
+/// Whether every byte sequence of `text` is valid in `encoding` (sjis, euc or utf8).
+bool is_valid_in(std::string_view text, KanjiEncoding encoding);
+
 /// Adds one text, of input line `line`, to the survey.
 void survey_text(TextSurvey& survey, std::string_view text, unsigned long line);
 

@@ -61,11 +61,12 @@ TEST(KanjiStrings, WritesUtf8AndMeasuresTheShiftJisBytes) {
       {kUtf8, "S,0,\xC2\xA5,", "\xC2\xA5", 2 * 117},
       {kEuc, "K,0,\x8F\xB0\xA1,", "\xE4\xB8\x82", 2 * 321},
       {kUtf8, "K,0,\xF0\x9F\x98\x80,", "\xF0\x9F\x98\x80", 2 * 321},
-      // The ASCII bytes of a K string stand as they are.
-      {kUtf8, "K,0,a%\\b,", "a%\\b", 4 * 321},
+      // TeX's special characters in a K string are escaped as in an S string, and measured
+      // as K bytes.
+      {kUtf8, "K,0,a%\\b~-,", "a\\%{\\vipt $|$}b{\\tt\\symbol{'176}}-", 6 * 321},
       // A trail byte that is a backslash belongs to its character; only ASCII backslashes
       // collapse.
-      {kSjis, "K,0,\x83\x5C\x5C\x5C,", "\xE3\x82\xBD\\", 3 * 321},
+      {kSjis, "K,0,\x83\x5C\x5C\x5C,", "\xE3\x82\xBD{\\vipt $|$}", 3 * 321},
       {kSjis, "S,0,\x95\x5C\x5C,", "\xE8\xA1\xA8{\\vipt $|$}", 3 * 117},
       {KanjiEncoding::none, "S,0,\x95\x5C\x5C,", "~{\\vipt $|$}", 2 * 117},
   };
@@ -87,12 +88,16 @@ TEST(KanjiStrings, AnInvalidSequenceIsWrittenAsTheReplacementWithAWarning) {
   } cases[] = {
       {kSjis, "K,0,\x88 A,", "\xEF\xBF\xBD A", 3 * 321,
        "vxtconv: fig.vxt:7: a byte sequence not valid in Shift_JIS (88) is written as U+FFFD\n"},
+      // Row 9 is empty in EUC-JP; A9 A1 are two katakana in Shift_JIS.
       {kEuc, "K,0,\xA9\xA1,", "\xEF\xBF\xBD", 2 * 321,
-       "vxtconv: fig.vxt:7: a byte sequence not valid in EUC-JP (A9 A1) is written as U+FFFD\n"},
+       "vxtconv: fig.vxt:7: a byte sequence not valid in EUC-JP (A9 A1) is written as U+FFFD; "
+       "the text reads as Shift_JIS: give --kanji=sjis\n"},
+      // C0 AF and E4 BA are kanji of EUC-JP (rows 32 and 68); in Shift_JIS E4 BA would be too,
+      // but a lead byte from E0 up tells EUC-JP.
       {kUtf8, "S,0,\xC0\xAFx\xE4\xBA,", "\xEF\xBF\xBD\xEF\xBF\xBDx\xEF\xBF\xBD",
        117 + 117 + 185 + 2 * 117,
        "vxtconv: fig.vxt:7: 3 byte sequences not valid in UTF-8 (the first: C0) are written "
-       "as U+FFFD\n"},
+       "as U+FFFD; the text reads as EUC-JP: give --kanji=euc\n"},
   };
   for (const Case& c : cases) {
     StringRun result = run(c.encoding, {"F,6,0,0,10,0,0,0,", c.record});

@@ -1,0 +1,122 @@
+#include "text/string_checks.h"
+
+#include <string>
+
+#include "base/failure.h"
+#include "base/quoted_text.h"
+#include "text/characters.h"
+#include "text/kanji_encoding.h"
+
+namespace vxt {
+namespace {
+
+std::string hex_bytes(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (char b : bytes) {
+    auto v = static_cast<unsigned char>(b);
+    if (!text.empty()) text += ' ';
+    text += kDigits[v >> 4];
+    text += kDigits[v & 0xF];
+  }
+  return text;
+}
+
+void say(ConverterState& state, const std::string& text) {
+  warn(*state.console, state.input_name, state.line_number, text);
+}
+
+// The characters of TeX's own that a K string holds, each once, in quotes. Shift_JIS text is
+// read by its characters, whose trail bytes may be "\" or braces; in the other encodings every
+// byte below 128 is a character of its own.
+std::string tex_specials_in(std::string_view text) {
+  TextSurvey survey;
+  survey_text(survey, text, 1);
+  bool sjis = survey.first_high_line != 0 && reads_as(survey, KanjiEncoding::sjis);
+  std::string found;
+  std::string named;
+  for (size_t at = 0; at < text.size();) {
+    size_t length = sjis ? decode_char(text.substr(at), KanjiEncoding::sjis).length : 1;
+    char c = text[at];
+    if (length == 1 && is_tex_special(c) && found.find(c) == std::string::npos) {
+      named += (found.empty() ? "" : " ") + quoted(std::string_view(&c, 1));
+      found += c;
+    }
+    at += length;
+  }
+  return named;
+}
+
+void warn_tex_specials(ConverterState& state) {
+  std::string named = tex_specials_in(state.record.tail_text);
+  if (named.empty()) return;
+  say(state, "the K string holds TeX's special characters " + named +
+                 ", written as they stand: the picture may not compile (with --kanji=ENC they "
+                 "are escaped)");
+}
+
+// Text valid in the encoding asked for that reads as UTF-8 as well is most likely UTF-8 read
+// wrongly: once a run. (Shift_JIS and EUC-JP text fails as UTF-8 at its first byte above 127,
+// so this costs them next to nothing.)
+void warn_utf8_read_otherwise(ConverterState& state) {
+  std::string_view text = state.record.tail_text;
+  if (state.warned_utf8_text || state.options.kanji == KanjiEncoding::utf8 ||
+      !has_high_byte(text) || !is_valid_in(text, KanjiEncoding::utf8) ||
+      !is_valid_in(text, state.options.kanji))
+    return;
+  state.warned_utf8_text = true;
+  say(state, "the text is valid UTF-8 as well and, read as " +
+                 std::string(encoding_name(state.options.kanji)) +
+                 ", may come out garbled: give --kanji=utf8 if it is UTF-8");
+}
+
+}  // namespace
+
+void check_string_bytes(ConverterState& state, bool kanji) {
+  std::string_view text = state.record.tail_text;
+  if (state.options.kanji == KanjiEncoding::none) {
+    if (kanji) warn_tex_specials(state);
+    if (!has_high_byte(text)) return;
+    survey_text(state.unset_text, text, state.line_number);
+    (kanji ? state.unset_in_k : state.unset_in_s) = true;
+    return;
+  }
+  // The sequences not valid in the encoding are told as the string is written.
+  warn_utf8_read_otherwise(state);
+}
+
+void warn_invalid_bytes(ConverterState& state, int count, std::string_view first,
+                        std::initializer_list<std::string_view> texts) {
+  if (count == 0) return;
+  std::string what = count == 1 ? std::string("a byte sequence")
+                                : std::to_string(count) + " byte sequences";
+  std::string text = what + " not valid in " + std::string(encoding_name(state.options.kanji)) +
+                     " (" + (count == 1 ? "" : "the first: ") + hex_bytes(first) +
+                     (count == 1 ? ") is" : ") are") + " written as U+FFFD";
+  TextSurvey survey;
+  for (std::string_view piece : texts) survey_text(survey, piece, state.line_number);
+  bool other_fits = chosen_encoding(survey) != KanjiEncoding::none ||
+                    (reads_as(survey, KanjiEncoding::sjis) && reads_as(survey, KanjiEncoding::euc));
+  if (other_fits) text += "; the text " + reading_advice(survey);
+  say(state, text);
+}
+
+void warn_unset_text(ConverterState& state) {
+  const TextSurvey& survey = state.unset_text;
+  if (survey.first_high_line == 0) return;
+  std::string how;
+  if (state.unset_in_s && state.unset_in_k)
+    how = "S and K strings hold bytes above 127, set as blanks in S strings and written as they "
+          "stand in K strings";
+  else if (state.unset_in_s)
+    how = "S strings hold bytes above 127, which are set as blanks";
+  else
+    how = "K strings hold bytes above 127, which are written as they stand (for platex with "
+          "its -kanji option)";
+  std::string advice = "the text " + reading_advice(survey);
+  if (chosen_encoding(survey) != KanjiEncoding::none)
+    advice += " (or --kanji=auto) to write it as UTF-8";
+  warn(*state.console, state.input_name, survey.first_high_line, how + "; " + advice);
+}
+
+}  // namespace vxt

@@ -11,4 +11,8 @@ enum class FileKind { input, output };
 /// Directories end at "/" or "\"; everything before a first ":" is a prefix too.
 void complete_file_name(std::string& name, FileKind kind);
 
+/// An output name that ends in "/" names a directory, as for cp and mv: the output goes there
+/// under the input's file name with ".tex" for its extension.
+void place_in_directory(std::string& output_name, const std::string& input_name);
+
 }  // namespace vxt

@@ -34,5 +34,29 @@ TEST(CompleteFileName, AddsTheDefaultExtensionOnlyWithoutADot) {
   }
 }
 
+TEST(PlaceInDirectory, AnOutputNameEndingInASlashGetsTheInputsNameWithTex) {
+  struct Case {
+    std::string output;
+    const char* input;
+    const char* placed;
+  } cases[] = {
+      {"adir/", "fig1.vxt", "adir/fig1.tex"},
+      {"./", "figs/fig1.vxt", "./fig1.tex"},
+      {"/tmp/out/", "c:fig.v2.vxt", "/tmp/out/fig.v2.tex"},
+      {"out/", "figs\\fig.", "out/fig.tex"},
+      {"out/", ".hidden.vxt", "out/.hidden.tex"},
+      {"out/", ".vxt", "out/.vxt.tex"},
+      // Only a final slash names a directory.
+      {"adir", "fig1.vxt", "adir"},
+      {"adir/x", "fig1.vxt", "adir/x"},
+      {"", "fig1.vxt", ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = c.output;
+    place_in_directory(name, c.input);
+    EXPECT_EQ(name, c.placed) << c.output << " " << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace vxt

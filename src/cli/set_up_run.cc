@@ -12,10 +12,15 @@ namespace {
 void find_input(ConverterState& state, const VersionTexts& versions, Console& console,
                 FileSystem& fs) {
   complete_file_name(state.input_name, FileKind::input);
-  if (!state.input_name.empty() && fs.probe_input(state.input_name) == InputProbe::present) return;
+  InputProbe probe =
+      state.input_name.empty() ? InputProbe::missing : fs.probe_input(state.input_name);
+  if (probe == InputProbe::present) return;
   show_usage(console,
              usage_screen(state.input_name, versions.version_text, versions.version_formula));
-  throw Failure(FailureKind::usage, "");
+  // The screen says the file cannot be found; an empty one was found.
+  Failure failure(FailureKind::usage, "");
+  if (probe == InputProbe::empty) failure.because("the file is empty").in_file(state.input_name);
+  throw failure;
 }
 
 }  // namespace
@@ -32,6 +37,7 @@ void set_up_run(ConverterState& state, const std::vector<std::string>& args,
   state.output_name = line.output_name;
   find_input(state, versions, console, fs);
   if (state.options.interactive) interactive_set_up(state, console, terminal);
+  place_in_directory(state.output_name, state.input_name);
   complete_file_name(state.output_name, FileKind::output);
   if (state.output_name.empty()) state.output_name = kConsoleName;
   else fs.check_output_name(state.output_name, state.input_name);

@@ -14,6 +14,7 @@ namespace {
 struct SetUpResult {
   ConverterState state;
   std::string failure;
+  std::string cause;
   FailureKind kind = FailureKind::general;
   std::string shown;
 };
@@ -26,6 +27,7 @@ SetUpResult set_up(const std::vector<std::string>& args, test::FakeFileSystem& f
   } catch (const Failure& failure) {
     result.failure = failure.text();
     result.kind = failure.kind();
+    result.cause = failure.file().empty() ? failure.cause() : failure.file() + ": " + failure.cause();
     if (failure.kind() == FailureKind::usage) result.failure = "usage";
   }
   result.shown = console.shown;
@@ -98,11 +100,14 @@ TEST(SetUpRun, AMissingOrEmptyInputShowsTheUsageScreen) {
   struct Case {
     std::vector<std::string> args;
     const char* named;
+    const char* cause;
   } cases[] = {
-      {{}, "**&lcomplicated \n"},
-      {{"-wide", "demo3"}, "! I can't find a `good friend'.\n"},
-      {{"gone"}, "! I can't find the file `gone.vxt'.\n<*> &lcomplicated gone.vxt\n"},
-      {{"empty", "out", "-interactive"}, "! I can't find the file `empty.vxt'.\n"},
+      {{}, "**&lcomplicated \n", ""},
+      {{"-wide", "demo3"}, "! I can't find a `good friend'.\n", ""},
+      {{"gone"}, "! I can't find the file `gone.vxt'.\n<*> &lcomplicated gone.vxt\n", ""},
+      // The screen says it cannot be found; our line says what was found.
+      {{"empty", "out", "-interactive"}, "! I can't find the file `empty.vxt'.\n",
+       "empty.vxt: the file is empty"},
   };
   for (const Case& c : cases) {
     test::FakeFileSystem fs;
@@ -110,6 +115,7 @@ TEST(SetUpRun, AMissingOrEmptyInputShowsTheUsageScreen) {
     SetUpResult result = set_up(c.args, fs);
     EXPECT_EQ(result.failure, "usage");
     EXPECT_NE(result.shown.find(c.named), std::string::npos) << result.shown;
+    EXPECT_EQ(result.cause, c.cause);
     EXPECT_EQ(fs.files.count("empty.vxt"), 1u);
     EXPECT_TRUE(fs.log.empty());
   }

@@ -88,6 +88,7 @@ void LineReader::read_by_bytes(std::string& line) {
     if (c == kLf) {
       line += '\n';
       after_stored_lf = true;
+      held_line_controls_ = true;
       continue;
     }
     if (after_stored_lf) {

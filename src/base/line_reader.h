@@ -32,6 +32,8 @@ class LineReader {
   std::string_view read_line(std::string& spill);
   /// Reads the file's first line; when a lone LF ends it, LF ends lines from then on.
   void read_first_line(std::string& line);
+  /// True once a line read so far holds a CR or an LF of its own (an LF that is text).
+  bool held_line_controls() const { return held_line_controls_; }
   /// True once the first line ended in a lone LF.
   bool lf_line_ends() const { return lf_ends_line_; }
 
@@ -48,6 +50,7 @@ class LineReader {
   bool ended_ = false;
   bool lf_ends_line_ = false;
   bool ended_by_lf_ = false;  // the last line read ended in a lone LF
+  bool held_line_controls_ = false;
 };
 
 }  // namespace vxt

@@ -128,5 +128,31 @@ TEST(ReadTextLine, HoldsALongLine) {
   EXPECT_EQ(read_all(long_line + "\r\nend", 1 << 16), (std::vector<std::string>{long_line, "end"}));
 }
 
+TEST(ReadTextLine, TellsWhetherALineHeldACrOrLfOfItsOwn) {
+  struct Case {
+    std::string bytes;
+    bool held;
+  } cases[] = {
+      {"ab\r\ncd\r\n", false},   {"ab\rcd\r", false},      {std::string("a\0b\r\n", 5), false},
+      {"ab\x1a\n\r\n", false},   {"ab\r\nc\nd\r\n", true}, {"a\n\rb\r", true},
+      {"ab\r\n\n", true},
+  };
+  for (const Case& c : cases)
+    for (size_t chunk : {size_t{1}, size_t{3}, size_t{4096}}) {
+      test::StringSource source(c.bytes, chunk);
+      LineReader reader(source);
+      std::string line;
+      while (!reader.at_end()) reader.read_text_line(line);
+      EXPECT_EQ(reader.held_line_controls(), c.held) << "'" << c.bytes << "' chunk " << chunk;
+    }
+  // Where LF ends lines, an LF is no line's own.
+  test::StringSource source("h\na\nb\r\n");
+  LineReader reader(source);
+  std::string line;
+  reader.read_first_line(line);
+  while (!reader.at_end()) reader.read_text_line(line);
+  EXPECT_FALSE(reader.held_line_controls());
+}
+
 }  // namespace
 }  // namespace vxt

@@ -4,7 +4,7 @@ namespace vxt {
 
 LineWriter::LineWriter(ByteSink& sink)
     : sink_(sink), buffer_(new char[kBufferSize]), next_(buffer_.get()),
-      end_(buffer_.get() + kBufferSize) {}
+      end_(buffer_.get() + kBufferSize), line_end_(buffer_.get()) {}
 
 // A piece that does not fit. One as long as the buffer or longer goes to the sink directly,
 // behind what is buffered; a shorter one fills the buffer, which is handed on, and starts it
@@ -13,6 +13,7 @@ LineWriter& LineWriter::put_long(std::string_view piece) {
   if (piece.size() >= kBufferSize) {
     flush();
     sink_.write(piece.data(), piece.size());
+    line_end_ = nullptr;
     return *this;
   }
   size_t part = room();
@@ -28,6 +29,7 @@ LineWriter& LineWriter::put_long(std::string_view piece) {
 void LineWriter::flush() {
   if (next_ == buffer_.get()) return;
   sink_.write(buffer_.get(), static_cast<size_t>(next_ - buffer_.get()));
+  line_end_ = next_ == line_end_ ? buffer_.get() : nullptr;
   next_ = buffer_.get();
 }
 

@@ -42,8 +42,11 @@ class LineWriter {
     next_[0] = '\r';
     next_[1] = '\n';
     next_ += 2;
+    line_end_ = next_;
     ++lines_;
   }
+  /// True when every line begun so far is ended.
+  bool at_line_start() const { return next_ == line_end_; }
   /// Appends `text` and ends the line.
   void line(std::string_view text) {
     put(text);
@@ -63,6 +66,8 @@ class LineWriter {
   std::unique_ptr<char[]> buffer_;
   char* next_;
   char* end_;
+  // Where the last line end stands in the buffer; nullptr while a line handed on is open.
+  char* line_end_;
   unsigned long lines_ = 0;
 };
 

@@ -47,5 +47,27 @@ TEST(LineWriter, PiecesAcrossAndBeyondTheBufferArriveInOrder) {
   EXPECT_EQ(out.lines_written(), 6u);
 }
 
+TEST(LineWriter, TellsWhetherEveryLineBegunIsEnded) {
+  test::StringSink sink;
+  LineWriter out(sink);
+  EXPECT_TRUE(out.at_line_start());
+  out.put("ab");
+  EXPECT_FALSE(out.at_line_start());
+  out.flush();
+  EXPECT_FALSE(out.at_line_start()) << "a line handed on open";
+  out.end_line();
+  EXPECT_TRUE(out.at_line_start());
+  out.flush();
+  EXPECT_TRUE(out.at_line_start());
+  out.put(std::string(1 << 18, 'x'));  // beyond the buffer: straight to the sink
+  EXPECT_FALSE(out.at_line_start());
+  out.line("y");
+  EXPECT_TRUE(out.at_line_start());
+  out.put('z');
+  out.put(std::string(1 << 18, 'x'));
+  out.flush();
+  EXPECT_FALSE(out.at_line_start());
+}
+
 }  // namespace
 }  // namespace vxt

@@ -57,7 +57,8 @@ struct Copy {
   long long copy_count;
 };
 
-Copy pass_two_of(const std::string& work, long long interval, size_t block, size_t chunk) {
+Copy pass_two_of(const std::string& work, long long interval, size_t block, size_t chunk,
+                 WorkLines lines = WorkLines::unknown) {
   Copy copy;
   {
     ConverterState state;
@@ -66,7 +67,7 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block, size
     test::StringSink sink;
     LineWriter out(sink);
     test::StringSource source(work, chunk);
-    pass_two(state, source, out, console, false, block);
+    pass_two(state, source, out, console, false, lines, block);
     out.flush();
     copy.file_bytes = sink.bytes;
     copy.stars = console.shown;
@@ -78,7 +79,7 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block, size
   IntoShown sink(console);
   LineWriter out(sink);
   test::StringSource source(work, chunk);
-  pass_two(state, source, out, console, true, block);
+  pass_two(state, source, out, console, true, lines, block);
   out.flush();
   copy.screen = console.shown;
   return copy;
@@ -113,6 +114,37 @@ TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
           ASSERT_EQ(copy.screen, copied_by_lines(work, interval, true)) << where;
           ASSERT_EQ(copy.copy_count, lines) << where;
         }
+}
+
+// Lines that pass 1 proved plain are copied in blocks: the same bytes, stars and count as
+// by the rules, whatever the block, the read size and the star interval.
+TEST(PassTwo, PlainLinesGiveTheLineReadingResult) {
+  const std::string works[] = {
+      "ab\r\n",
+      "ab\r\ncd\r\n\r\nefg\r\nh\r\n",
+      "%,0,a\r\n%,0,bc\r\nxyz\r\n12345678\r\n1234567\r\n\r\n\r\n",
+  };
+  for (const std::string& work : works)
+    for (long long interval : {1, 2, 3, 7})
+      for (size_t block = 1; block <= 12; ++block)
+        for (size_t chunk : {size_t{1}, size_t{3}, size_t{5}, size_t{64}}) {
+          Copy copy = pass_two_of(work, interval, block, chunk, WorkLines::plain);
+          std::string where = "work '" + work + "', interval " + std::to_string(interval) +
+                              ", block " + std::to_string(block) + ", read " +
+                              std::to_string(chunk);
+          long long lines = lines_in(work);
+          ASSERT_EQ(copy.file_bytes, copied_by_lines(work, interval, false)) << where;
+          ASSERT_EQ(copy.stars, std::string(lines / interval, '*')) << where;
+          ASSERT_EQ(copy.screen, copied_by_lines(work, interval, true)) << where;
+          ASSERT_EQ(copy.copy_count, lines) << where;
+        }
+  ConverterState state;
+  state.star_interval = 1;
+  test::ScriptedConsole console;
+  test::StringSink sink;
+  LineWriter out(sink);
+  test::StringSource source("");
+  EXPECT_THROW(pass_two(state, source, out, console, false, WorkLines::plain), Failure);
 }
 
 TEST(PassTwo, AnEmptyWorkFileIsReadAsOneLineAndFails) {

@@ -117,6 +117,9 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   state.line_tally = 0;
   pass_one(state, input);
   warn_unset_text(state);
+  // The work lines hold only what the records' lines held, besides numbers and fixed texts.
+  WorkLines lines =
+      !input.held_line_controls() && work.at_line_start() ? WorkLines::plain : WorkLines::unknown;
   work.flush();
   state.work = nullptr;
   input_file.reset();
@@ -131,7 +134,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   write_head(state, out);
   bool nothing_drawn = work.lines_written() == 0;
   try {
-    pass_two(state, work_file->reopen_for_reading(), out, console, to_console);
+    pass_two(state, work_file->reopen_for_reading(), out, console, to_console, lines);
   } catch (Failure& failure) {
     // Pass 2 reads past the end of an empty work file, and only there fails on its own.
     if (nothing_drawn && failure.cause().empty())

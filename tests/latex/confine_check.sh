@@ -23,10 +23,11 @@ if [ -z "$conv" ] || [ -z "$src" ]; then
   exit 2
 fi
 . "$(dirname "$0")/../lib.sh"
-need_programs "texlive-latex-base texlive-pictures ghostscript" latex pdflatex dvips gs
+need_programs "texlive-latex-base texlive-pictures ghostscript python3" latex pdflatex dvips gs python3
 need_files "texlive-latex-base texlive-latex-recommended texlive-pictures" \
   url.sty hyperref.sty graphicx.sty xcolor.sty amsmath.sty tikz.sty pict2e.sty epic.sty eepic.sty
 setup_work confine "$src" "$conv"
+. "$src/tests/latex/tex_lib.sh"
 
 # The figure: the gallery's lines and labels, converted (CR LF lines, as
 # users get them).
@@ -143,7 +144,7 @@ typeset() {
   mkdir -p "$work/$route"
   cp "$work/$name.tex" "$work/$route/"
   [ -f "$work/$route/fig.tex" ] || cp "$work/fig.tex" "$work/dump.lua" "$work/$route/"
-  if ! (cd "$work/$route" && TEXINPUTS="$src/latex:" $engine -interaction=nonstopmode -halt-on-error "$name.tex" >/dev/null 2>&1); then
+  if ! tex_compile "$work/$route" "$name.tex" $engine; then
     fail "$name ($engine) does not compile: $(grep -A2 '^!' "$work/$route/$name.log" | head -n 3 | tr '\n' ' ')"
     return 1
   fi
@@ -156,8 +157,7 @@ typeset() {
       fail "$name: dvips failed"; return 1
     fi
   fi
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r72 \
-    -sOutputFile="$work/$route/$name-%d.pgm" "$doc" 2>/dev/null
+  gs_render "$doc" "$work/$route/$name-%d.pgm" 72
 }
 
 # same A B WHAT: the two renders are identical
@@ -189,9 +189,11 @@ for pkg in $pkgs; do
 done
 for route in $routes; do
   typeset alone $route || continue
-  # the figure is drawn, on page 2
-  if [ "$(awk -v mode=ink -v thr=128 -f "$src/tests/latex/pgm.awk" "$work/$route/alone-2.pgm")" = none ]; then
-    fail "alone ($route): the figure page is empty"
+  # the figure is drawn, on page 2: more dark pixels than its page
+  # number has (a few dozen)
+  inked=$(pgm ink "$work/$route/alone-2.pgm" 2>/dev/null | cut -d' ' -f1)
+  if [ "${inked:-0}" -le 200 ]; then
+    fail "alone ($route): the figure page is empty or not rendered (${inked:-no} dark pixels)"
   else pass; fi
   for pkg in $pkgs; do
     typeset "$pkg-none" $route || continue

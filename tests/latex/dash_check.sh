@@ -19,13 +19,11 @@
 # exit status: 0 passed, 1 failed, 77 skipped (latex, pdflatex, dvips, gs
 # or python3 is not installed).  Set KEEP=1 to keep the work directory.
 
-if [ -z "$1" ] || [ -z "$2" ]; then
-  echo "usage: $0 VXTCONV SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
 need_programs "texlive-latex-base ghostscript python3" latex pdflatex dvips gs python3
 setup_work dashes "$2" "$1"
+. "$src/tests/latex/tex_lib.sh"
 
 # The rows, in the converter's form: each style in a block of 40 rows
 # 1 mm apart; row n is n dash lengths long; the dotted and the dashed
@@ -77,7 +75,7 @@ page() {
 \shipout\hbox{\ifnum\pdfoutput=0 \special{papersize=\the\dimen0,\the\dimen1}\fi\box0}
 \end{document}
 EOF
-  if ! (cd "$dir" && TEXINPUTS="$src/latex:" $engine -interaction=nonstopmode -halt-on-error page.tex >/dev/null 2>&1); then
+  if ! tex_compile "$dir" page.tex $engine; then
     fail "$route: the rows do not compile: $(grep -A2 '^!' "$dir/page.log" | head -n 3 | tr '\n' ' ')"
     return 1
   fi
@@ -89,7 +87,7 @@ EOF
   if grep -i 'warning\|error' "$dir/driver.out" >/dev/null 2>&1; then
     fail "$route: the driver complains: $(grep -i 'warning\|error' "$dir/driver.out" | head -n 2 | tr '\n' ' ')"
   fi
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r254 -sOutputFile="$work/$route.pgm" "$doc" 2>/dev/null
+  gs_render "$doc" "$work/$route.pgm" 254
 }
 
 # dvips and dvipdfmx draw tpic specials, and, with the option pict2e, the

@@ -47,7 +47,7 @@ for f in vertical:vertical vertical:vertical-NOROTATE fonts:fonts circles:circle
       printf '%s\n' "\\documentclass[border=${border}bp]{standalone}" "\\usepackage[$pkgopt]{vxtconv}" \
         '\begin{document}' '\input{fig.tex}' '\end{document}' >"$d/page.tex"
       if [ $route = pdf ]; then engine=pdflatex; else engine=latex; fi
-      if ! tex_compile "$d" $engine page.tex; then fail "$name ($engine, $opt) does not compile"; continue; fi
+      if ! tex_compile "$d" page.tex $engine; then fail "$name ($engine, $opt) does not compile"; continue; fi
       bad=$(tex_trouble "$d/page.log")
       [ -n "$bad" ] && { fail "$name ($engine, $opt): $bad"; continue; }
       doc="$d/page.pdf"

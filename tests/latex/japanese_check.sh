@@ -39,6 +39,7 @@ for e in platex uplatex lualatex xelatex; do
   case " $engines " in *" $e "*) ;; *) echo "note: $e (with its Japanese fonts or package) is not installed; its part is left out" ;; esac
 done
 setup_work japanese "$2" "$1"
+. "$src/tests/latex/tex_lib.sh"
 cases="$src/tests/latex/cases/japanese"
 
 # The figures, converted with --kanji=sjis (text in UTF-8): labels (the
@@ -167,7 +168,8 @@ run() {
     lualatex-option) cmd=lualatex ;;
     *) cmd=$engine ;;
   esac
-  if ! (cd "$dir" && TEXINPUTS="$src/latex:" $cmd -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1); then
+  # shellcheck disable=SC2086 # the engine and its option
+  if ! tex_compile "$dir" doc.tex $cmd; then
     fail "$name does not compile: $(grep -a -A2 '^!' "$dir/doc.log" | head -n 3 | tr '\n' ' ')"
     return
   fi
@@ -187,7 +189,7 @@ run() {
   if [ -n "$unembedded" ]; then
     fail "$name: fonts not embedded: $unembedded(for dvipdfmx: kanji-config-updmap-sys haranoaji)"
   else pass; fi
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r100 -sOutputFile="$dir/page-%d.pgm" "$dir/doc.pdf" 2>/dev/null
+  gs_render "$dir/doc.pdf" "$dir/page-%d.pgm" 100
   frame=$(sed -n 's/^FRAME \([0-9.]*\)pt \([0-9.]*\)pt$/\1 \2/p' "$dir/doc.log")
   python3 - "$dir" "$n" "$src/tests/latex" $frame <<'EOF' >"$dir/verdicts" 2>"$dir/python.err" ||
 import sys
@@ -240,7 +242,7 @@ warns() {
   mkdir -p "$dir"
   cp "$work/labels.tex" "$dir/fig.tex"
   say '\documentclass{article}' '\usepackage{vxtconv}' '\begin{document}' '\input{fig.tex}' '\end{document}' >"$dir/doc.tex"
-  if ! (cd "$dir" && TEXINPUTS="$src/latex:" $engine -interaction=nonstopmode -halt-on-error doc.tex >/dev/null 2>&1); then
+  if ! tex_compile "$dir" doc.tex "$engine"; then
     fail "$name does not compile: $(grep -a -A2 '^!' "$dir/doc.log" | head -n 3 | tr '\n' ' ')"
     return
   fi

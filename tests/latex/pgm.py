@@ -1,10 +1,19 @@
-"""Measures on raw grey maps (P5) as Ghostscript's pgmraw device writes
-them: 0 is black, 255 white.
+"""The one image reader of the LaTeX checks: measures on raw grey maps
+(P5) as Ghostscript's pgmraw device writes them, 0 black, 255 white.
 
 As a program:
     python3 pgm.py ink PAGE.pgm...
-prints for each page "count x0 y0 x1 y1": the number of pixels darker
-than 128 and their box (pixels from the top left), or "0" for no ink.
+        for each page "count x0 y0 x1 y1": the number of pixels darker
+        than 128 and their box (pixels from the top left), or "0" for a
+        page without ink
+    python3 pgm.py sample X Y R PAGE.pgm
+        the mean grey of the (2R+1) x (2R+1) square around pixel (X, Y)
+    python3 pgm.py compare CELL A.pgm B.pgm
+        "max mean": the largest and the mean difference between the two
+        pages of the ink (darkness, 0 for white to 1 for black) that
+        squares of CELL pixels hold, as a share of the square; the pages
+        must be of one size.  Render with anti-aliasing, so that a line or
+        a glyph counts the same wherever it falls on the pixels.
 """
 import sys
 
@@ -63,9 +72,44 @@ def runs(img, y, spread=1, threshold=128):
     return out
 
 
+def sample(img, x, y, r):
+    """The mean grey of the square of pixels within r of (x, y)."""
+    w, h, px = img
+    vals = [px[j * w + i] for j in range(max(0, y - r), min(h, y + r + 1))
+            for i in range(max(0, x - r), min(w, x + r + 1))]
+    if not vals:
+        raise ValueError(f"no pixel at {x},{y}")
+    return sum(vals) / len(vals)
+
+
+def compare(a, b, cell):
+    """(max, mean) difference of the ink held by squares of cell pixels."""
+    (w, h, pa), (w2, h2, pb) = a, b
+    if (w, h) != (w2, h2):
+        raise ValueError(f"sizes differ: {w}x{h} and {w2}x{h2}")
+    nx, ny = (w + cell - 1) // cell, (h + cell - 1) // cell
+    diff = [0.0] * (nx * ny)
+    for y in range(h):
+        row = (y // cell) * nx
+        base = y * w
+        for x in range(w):
+            d = pa[base + x] - pb[base + x]
+            if d:
+                diff[row + x // cell] += d
+    shares = [abs(d) / 255 / (cell * cell) for d in diff]
+    return max(shares), sum(shares) / len(shares)
+
+
 if __name__ == '__main__':
-    if len(sys.argv) < 3 or sys.argv[1] != 'ink':
-        sys.exit('usage: pgm.py ink PAGE.pgm...')
-    for path in sys.argv[2:]:
-        n, box = ink(load(path))
-        print(n if box is None else f"{n} {box[0]} {box[1]} {box[2]} {box[3]}")
+    args = sys.argv[1:]
+    if len(args) >= 2 and args[0] == 'ink':
+        for path in args[1:]:
+            n, box = ink(load(path))
+            print(n if box is None else f"{n} {box[0]} {box[1]} {box[2]} {box[3]}")
+    elif len(args) == 5 and args[0] == 'sample':
+        print(f"{sample(load(args[4]), int(args[1]), int(args[2]), int(args[3])):.0f}")
+    elif len(args) == 4 and args[0] == 'compare':
+        m, mean = compare(load(args[2]), load(args[3]), int(args[1]))
+        print(f"{m:.3f} {mean:.4f}")
+    else:
+        sys.exit('usage: pgm.py ink PAGE.pgm... | sample X Y R PAGE.pgm | compare CELL A.pgm B.pgm')

@@ -16,8 +16,8 @@ if [ -z "$conv" ] || [ -z "$src" ]; then
   exit 2
 fi
 . "$(dirname "$0")/../lib.sh"
-need_programs "texlive-latex-base texlive-latex-recommended texlive-pictures ghostscript" \
-  latex pdflatex dvips gs awk
+need_programs "texlive-latex-base texlive-latex-recommended texlive-pictures ghostscript python3" \
+  latex pdflatex dvips gs awk python3
 for f in epic.sty eepic.sty pict2e.sty bxeepic.sty graphics.sty; do
   if [ -z "$(kpsewhich $f)" ]; then
     echo "FAIL: latex is installed but $f is missing (Debian: texlive-pictures, texlive-latex-base)"
@@ -26,8 +26,8 @@ for f in epic.sty eepic.sty pict2e.sty bxeepic.sty graphics.sty; do
 done
 
 setup_work LaTeX "$src" "$conv"
+. "$src/tests/latex/tex_lib.sh"
 preview="$src/tools/vxtconv-preview"
-awkpgm="$src/tests/latex/pgm.awk"
 cases="$src/tests/latex/cases"
 
 # The ink of a page may lie this far outside the frame, in big points:
@@ -97,11 +97,11 @@ ink_in_frame() {
   if [ "$verdict" = ok ]; then pass; else fail "$2: $verdict"; fi
 }
 
-# render DIR DPI [gs options]: the page as a plain grey map DIR/page-DPI.pgm
+# render DIR DPI [gs options]: the page as a grey map DIR/page-DPI.pgm
 render() {
   dir=$1 dpi=$2
   shift 2
-  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgm -r"$dpi" "$@" -sOutputFile="$dir/page-$dpi.pgm" "$(doc_of "$dir")"
+  gs_render "$(doc_of "$dir")" "$dir/page-$dpi.pgm" "$dpi" "$@"
 }
 
 # grey_at DIR DPI FX FY: mean grey around the point of the frame at the
@@ -109,7 +109,7 @@ render() {
 grey_at() {
   xy=$(echo "$(frame "$1") $2 $3 $4" |
     awk '{ printf "%d %d", ($3 + $5 * $1) * $4 / 72, ($3 + $6 * $2) * $4 / 72 }')
-  awk -v mode=sample -v r=2 -v x="${xy% *}" -v y="${xy#* }" -f "$awkpgm" "$1/page-$2.pgm"
+  pgm sample "${xy% *}" "${xy#* }" 2 "$1/page-$2.pgm"
 }
 
 # ink_shape DIR: "width height" of the ink, in big points
@@ -215,7 +215,7 @@ for route in dvi pdf; do
   side=$(grey_at "$a" 150 0.625 0.5)
   if [ "$inside" -gt 240 ] && [ "$side" -lt 200 ]; then pass
   else fail "open polyline ($route): inside of the angle $inside (white is 255), its side $side"; fi
-  same=$(awk -v mode=compare -v cell=1 -f "$awkpgm" "$a/page-150.pgm" "$b/page-150.pgm")
+  same=$(pgm compare 1 "$a/page-150.pgm" "$b/page-150.pgm")
   if [ "${same%% *}" = 0.000 ]; then pass
   else fail "open polyline ($route): differs from the -NOBLCKNARRW picture ($same)"; fi
 done
@@ -245,7 +245,7 @@ for vxt in "$src/examples/demo.vxt" "$src"/examples/gallery/*.vxt; do
   if [ ! -d "$a" ] || [ ! -d "$b" ]; then continue; fi
   render "$a" 200 -dTextAlphaBits=4 -dGraphicsAlphaBits=4
   render "$b" 200 -dTextAlphaBits=4 -dGraphicsAlphaBits=4
-  cmp=$(awk -v mode=compare -v cell=8 -f "$awkpgm" "$a/page-200.pgm" "$b/page-200.pgm")
+  cmp=$(pgm compare 8 "$a/page-200.pgm" "$b/page-200.pgm")
   if echo "$cmp" | awk '{ exit !($1 <= 0.25 && $2 <= 0.005) }'; then pass
   else fail "$base: the DVI and the PDF pictures differ (largest, mean ink of a square: $cmp)"; fi
 done

@@ -2,10 +2,13 @@
 # running LaTeX with the package of this checkout, the drivers and
 # Ghostscript, and the one image reader, pgm.py.
 
-# tex_compile DIR ENGINE FILE.tex: compiles in DIR, with the package from
-# $src/latex first on TeX's path; 0 when the run ended without an error.
+# tex_compile DIR FILE.tex ENGINE [ENGINE OPTIONS]: compiles in DIR, with
+# the package from $src/latex first on TeX's path; 0 when the run ended
+# without an error.
 tex_compile() {
-  (cd "$1" && TEXINPUTS="$src/latex:" "$2" -interaction=nonstopmode -halt-on-error "$3" >/dev/null 2>&1)
+  tex_dir=$1 tex_file=$2
+  shift 2
+  (cd "$tex_dir" && TEXINPUTS="$src/latex:" "$@" -interaction=nonstopmode -halt-on-error "$tex_file" >/dev/null 2>&1)
 }
 
 # tex_trouble LOG: the first lines of LOG that show an error, an undefined

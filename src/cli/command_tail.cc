@@ -40,6 +40,35 @@ ScaleSpan find_scale(const std::string& text) {
   return {dash, end == std::string::npos ? text.size() : end};
 }
 
+// How much of a scale's number text (which begins with a digit and holds no blank) the
+// text-to-number rule reads: digits with at most one decimal point, then an exponent letter
+// E or D with an optional sign and digits; tabs, line feeds and carriage returns between them
+// are passed over.
+size_t scale_number_length(std::string_view text) {
+  size_t at = 0;
+  size_t read = 0;
+  auto take_while = [&](auto fits) {
+    for (;;) {
+      while (at < text.size() && (text[at] == '\t' || text[at] == '\n' || text[at] == '\r')) ++at;
+      if (at == text.size() || !fits(text[at])) return;
+      read = ++at;
+    }
+  };
+  bool point = false;
+  take_while([&](char c) {
+    if (c == '.' && !point) return point = true;
+    return is_digit(c);
+  });
+  at = read;
+  bool letter = false;
+  take_while([&](char c) { return !letter && (c == 'E' || c == 'D') && (letter = true); });
+  if (!letter) return read;
+  bool sign = false;
+  take_while([&](char c) { return !sign && (c == '+' || c == '-') && (sign = true); });
+  take_while([](char c) { return is_digit(c); });
+  return read;
+}
+
 // The option text as the option words and the scale read it, with the position that each of
 // its bytes had in the text as typed, so that what they use can be marked there.
 class OptionReading {
@@ -65,6 +94,25 @@ class OptionReading {
     if (span.dash == std::string::npos) return 1.0f;
     mark(span.dash, span.end);
     return parse_scale(text_);
+  }
+
+  // The warning for a scale whose number is followed by other characters, which the number
+  // rule ignores; empty when there are none. Shows the characters as typed.
+  std::string scale_note(const std::string& typed) const {
+    ScaleSpan span = find_scale(text_);
+    if (span.dash == std::string::npos) return "";
+    size_t read_end = span.dash + 1 + scale_number_length(
+                                          std::string_view(text_).substr(span.dash + 1,
+                                                                         span.end - span.dash - 1));
+    if (read_end == span.end) return "";
+    auto as_typed = [&](size_t from, size_t to) {
+      std::string shown;
+      for (size_t i = from; i < to; ++i) shown += typed[origin_[i]];
+      return shown;
+    };
+    return as_typed(span.dash, span.end) + ": read as the scale " +
+           as_typed(span.dash + 1, read_end) + " %; " + quoted(as_typed(read_end, span.end)) +
+           " is ignored";
   }
 
   // The blank-separated words of `typed` of which no byte was used.
@@ -126,6 +174,12 @@ std::vector<std::string> parse_options(const std::string& option_text, Options& 
     options.*option.field = reading.take(option.word) ? 1 : 0;
   options.scale = reading.take_scale();
   return reading.unused_words(option_text);
+}
+
+std::string scale_warning_text(const std::string& option_text) {
+  OptionReading reading(option_text);
+  for (const OptionWord& option : kOptionWords) reading.take(option.word);
+  return reading.scale_note(option_text);
 }
 
 float parse_scale(const std::string& option_text) {

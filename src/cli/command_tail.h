@@ -28,6 +28,10 @@ CommandLine split_arguments(const std::vector<std::string>& args);
 /// the blank-separated words of it, as typed, of which nothing was used.
 std::vector<std::string> parse_options(const std::string& option_text, Options& options);
 
+/// The warning for a scale whose number is followed by other characters, which are ignored:
+/// "-5O: read as the scale 5 %; \"O\" is ignored"; empty when there is none.
+std::string scale_warning_text(const std::string& option_text);
+
 /// Finds the scale "-NN" in what the option words left; 1.0 when there is none or it is not
 /// above 0.
 float parse_scale(const std::string& option_text);

@@ -51,6 +51,41 @@ TEST(ParseOptions, ReturnsTheWordsOfWhichNothingWasUsed) {
   EXPECT_EQ(ignored_word_text("out2"), "ignored: out2 (names come before the options)");
 }
 
+// What the number rule reads of a scale and what it leaves: the warning names both as typed,
+// and the scale is that of the part read.
+TEST(ParseOptions, AScaleFollowedByOtherCharactersIsNamedWithWhatWasIgnored) {
+  struct Case {
+    std::string text;
+    std::string warning;
+    float scale;
+  } cases[] = {
+      {"-5O", "-5O: read as the scale 5 %; \"O\" is ignored", 0.05f},
+      {"-5o0", "-5o0: read as the scale 5 %; \"o0\" is ignored", 0.05f},
+      {"-50,5", "-50,5: read as the scale 50 %; \",5\" is ignored", 0.5f},
+      {"-1.2.3", "-1.2.3: read as the scale 1.2 %; \".3\" is ignored", 0.012f},
+      {"-50%", "-50%: read as the scale 50 %; \"%\" is ignored", 0.5f},
+      {"-wide-50x", "-50x: read as the scale 50 %; \"x\" is ignored", 0.5f},
+      {"-x-25y -wide", "-25y: read as the scale 25 %; \"y\" is ignored", 0.25f},
+      // The characters as typed, where a word taken out of the middle joined them.
+      {"-5-wideO", "-5O: read as the scale 5 %; \"O\" is ignored", 0.05f},
+      {"-5e1x", "-5e1x: read as the scale 5e1 %; \"x\" is ignored", 0.5f},
+      // The whole number is read: nothing to say.
+      {"-50", "", 0.5f},
+      {"-12.5", "", 0.125f},
+      {"-5e1", "", 0.5f},
+      {"-5E", "", 0.05f},
+      {"-5d+", "", 0.05f},
+      {"-50 -7x", "", 0.5f},
+      {"-wide", "", 1.0f},
+  };
+  for (const Case& c : cases) {
+    Options options;
+    parse_options(c.text, options);
+    EXPECT_EQ(scale_warning_text(c.text), c.warning) << c.text;
+    EXPECT_EQ(options.scale, c.scale) << c.text;
+  }
+}
+
 TEST(SplitArguments, NamesAreWholeArgumentsBeforeTheFirstThatBeginsWithADash) {
   using Args = std::vector<std::string>;
   struct Case {

@@ -33,6 +33,8 @@ void set_up_run(ConverterState& state, const std::vector<std::string>& args,
     throw Failure(FailureKind::usage, "").because("a third name before the options: " + *line.third_name);
   for (const std::string& word : parse_options(line.option_text, state.options))
     warn(console, "", 0, ignored_word_text(word));
+  if (std::string note = scale_warning_text(line.option_text); !note.empty())
+    warn(console, "", 0, note);
   state.input_name = line.input_name;
   state.output_name = line.output_name;
   find_input(state, versions, console, fs);

@@ -184,24 +184,9 @@ for doc in minimal 209; do
   done
 done
 
-# 3. What the pictures look like.
-# 3a. The three shade levels are three greys, lighter to darker, near the
-#     levels' own values (0.1, 0.4 and 0.7 of black).
-for route in dvi pdf; do
-  [ -d "$work/shades-$route" ] || continue
-  render "$work/shades-$route" 72
-  g1=$(grey_at "$work/shades-$route" 72 0.1333 0.5)
-  g2=$(grey_at "$work/shades-$route" 72 0.5 0.5)
-  g3=$(grey_at "$work/shades-$route" 72 0.8667 0.5)
-  verdict=$(echo "$g1 $g2 $g3" | awk '{
-    if (!($1 > $2 + 40 && $2 > $3 + 40)) { print "not lighter to darker"; exit }
-    e[1] = 230; e[2] = 153; e[3] = 77
-    for (i = 1; i <= 3; i++) if ($i < e[i] - 30 || $i > e[i] + 30) { print "level " i " off"; exit }
-    print "ok" }')
-  if [ "$verdict" = ok ]; then pass; else fail "shade levels ($route): greys $g1 $g2 $g3: $verdict"; fi
-done
-
-# 3b. An unfilled polyline after labels placed by M (each M begins an
+# 3. What the pictures look like (the levels of the fills are in the
+#    package's l3build test fills).
+# 3a. An unfilled polyline after labels placed by M (each M begins an
 #     arrow head that no T finishes) stays an open line: the inside of the
 #     angle is white, its side is drawn, and the picture is the one that
 #     -NOBLCKNARRW gives, where M only moves the pen.
@@ -220,7 +205,7 @@ for route in dvi pdf; do
   else fail "open polyline ($route): differs from the -NOBLCKNARRW picture ($same)"; fi
 done
 
-# 3c. A rotated label is turned: its ink is taller than wide.  Without the
+# 3b. A rotated label is turned: its ink is taller than wide.  Without the
 #     mapping (option rtspecial) dvips leaves it horizontal, which shows
 #     that the measure tells the two apart.
 for route in dvi pdf; do
@@ -235,7 +220,7 @@ if compile rotated-rtspecial dvi "$work/rotated.tex" --package-options rtspecial
   else fail "rotated label with rtspecial (dvi): expected a horizontal label, ink is $shape"; fi
 fi
 
-# 3d. The DVI route and the PDF route give pictures that agree: over
+# 3c. The DVI route and the PDF route give pictures that agree: over
 #     squares of 1 mm, the ink differs by at most a quarter of the square,
 #     and by a two-hundredth on average.
 for vxt in "$src/examples/demo.vxt" "$src"/examples/gallery/*.vxt; do

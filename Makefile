@@ -8,7 +8,7 @@ CTEST_FLAGS ?=
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 GTEST_HINT = echo "make test needs GoogleTest (Debian: apt-get install libgtest-dev)" >&2; exit 1
 
-.PHONY: all converter demo test sanitize fuzz bench gallery clean
+.PHONY: all converter demo test sanitize fuzz bench gallery deb clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -83,6 +83,17 @@ gallery: converter
 	done
 	@echo "wrote $(BUILD)/gallery/*.png, *.pdf and *.svg"
 
+# A Debian package of the converter, the preview, the man pages, the LaTeX package and its
+# documentation, on a Release build of its own: $(DEB_BUILD)/vxtconv_VERSION-1_ARCH.deb. Needs
+# dpkg-dev and file (for the library dependencies) and lualatex (for the documentation).
+DEB_BUILD ?= $(BUILD)-deb
+deb:
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DVXTCONV_TESTS=OFF -DVXTCONV_DOC=ON $(CMAKE_FLAGS)
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
+	@ls $(DEB_BUILD)/vxtconv_*.deb
+
 # The libFuzzer targets (clang), replaying the corpora once.
 FUZZ_BUILD ?= $(BUILD)-fuzz
 fuzz:
@@ -92,4 +103,4 @@ fuzz:
 	cd $(FUZZ_BUILD) && ctest --output-on-failure
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)

@@ -8,7 +8,7 @@ CTEST_FLAGS ?=
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 GTEST_HINT = echo "make test needs GoogleTest (Debian: apt-get install libgtest-dev)" >&2; exit 1
 
-.PHONY: all converter demo test sanitize fuzz bench gallery deb clean
+.PHONY: all converter demo test sanitize fuzz bench gallery deb ctan clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -93,6 +93,16 @@ deb:
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 	@ls $(DEB_BUILD)/vxtconv_*.deb
+
+# The LaTeX package for CTAN, as l3build makes it once the package's regression tests pass:
+# $(BUILD)/vxtconv.zip holds vxtconv/ with the package, its README, the documentation's source
+# and its PDF. Needs l3build and lualatex.
+ctan:
+	@mkdir -p $(BUILD)
+	cd latex && VXTCONV_L3BUILD_DIR=$(abspath $(BUILD))/l3build-ctan l3build ctan
+	mv latex/vxtconv.zip $(BUILD)/vxtconv.zip
+	rm -f latex/vxtconv.pdf
+	@echo "wrote $(BUILD)/vxtconv.zip"
 
 # The libFuzzer targets (clang), replaying the corpora once.
 FUZZ_BUILD ?= $(BUILD)-fuzz

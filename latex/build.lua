@@ -16,3 +16,12 @@ checkruns    = 1
 maxprintline = 200
 
 builddir = os.getenv("VXTCONV_L3BUILD_DIR") or builddir
+
+-- The documentation and the CTAN zip (`make ctan`): vxtconv.tex typesets
+-- README.md with the markdown package, whose Lua code lualatex runs.
+typesetfiles = {"vxtconv.tex"}
+typesetexe   = "lualatex"
+typesetruns  = 2
+docfiles     = {"README.md"}
+textfiles    = {"README.md"}
+ctanzip      = "vxtconv"

@@ -5,19 +5,15 @@
 # `make ctan`.
 #
 # usage: ctan_check.sh ZIP SRCDIR
-# exit status: 0 passed, 1 failed, 2 wrong usage, 77 skipped (unzip,
-# pdfinfo or pdftotext is not installed).  KEEP=1 keeps the work directory.
+# exit status as tests/lib.sh says; skipped where unzip, pdfinfo or
+# pdftotext is not installed.  KEEP=1 keeps the work directory.
 
-zip=$1
-src=$2
-if [ -z "$zip" ] || [ -z "$src" ] || [ ! -f "$zip" ]; then
-  echo "usage: $0 ZIP SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "ZIP SRCDIR" "$@"
+[ -f "$1" ] || { echo "$0: there is no zip $1" >&2; exit 2; }
 need_programs "unzip poppler-utils" unzip pdfinfo pdftotext
-zip=$(cd "$(dirname "$zip")" && pwd)/$(basename "$zip")
-setup_work ctan "$src" ""
+zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+setup_work ctan "$2" ""
 cd "$work" || exit 1
 
 names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')

@@ -7,32 +7,23 @@
 # removes the package, so it is no CTest test.
 #
 # usage: deb_check.sh DEB SRCDIR
-# exit status: 0 passed, 1 failed, 2 wrong usage, 77 skipped (not root,
-# apt-get or latex missing, or vxtconv installed already).  KEEP=1 keeps
+# exit status as tests/lib.sh says; skipped when not root, where apt-get
+# or latex is missing, or when vxtconv is installed already.  KEEP=1 keeps
 # the work directory.
 
-deb=$1
-src=$2
-if [ -z "$deb" ] || [ -z "$src" ] || [ ! -f "$deb" ]; then
-  echo "usage: $0 DEB SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "DEB SRCDIR" "$@"
+[ -f "$1" ] || { echo "$0: there is no package $1" >&2; exit 2; }
 need_programs "apt texlive-latex-base" apt-get dpkg-deb latex pdflatex kpsewhich texdoc
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIPPED: installing a package needs root"
-  exit 77
-fi
+[ "$(id -u)" -eq 0 ] || skip "installing a package needs root"
 if dpkg-query -W -f='${db:Status-Status}' vxtconv 2>/dev/null | grep -qx installed; then
-  echo "SKIPPED: vxtconv is installed already; this check installs and removes it itself"
-  exit 77
+  skip "vxtconv is installed already; this check installs and removes it itself"
 fi
-deb=$(cd "$(dirname "$deb")" && pwd)/$(basename "$deb")
-setup_work deb "$src" ""
+deb=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+setup_work deb "$2" ""
 cd "$work" || exit 1
 # Whatever happens, the machine is left without the package.
-trap 'apt-get remove -y -qq vxtconv >/dev/null 2>&1' EXIT
-trap 'exit 1' HUP INT TERM
+on_exit 'apt-get remove -y -qq vxtconv >/dev/null 2>&1'
 
 # user COMMAND...: as a user's shell runs it: the system's PATH, no search
 # path of TeX's, HOME of its own.

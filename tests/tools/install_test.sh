@@ -6,21 +6,16 @@
 # beside itself.
 #
 # usage: install_test.sh BUILDDIR SRCDIR
-# exit status: 0 passed, 1 failed, 77 skipped (latex, pdflatex or
-# kpsewhich is not installed).  KEEP=1 keeps the work directory.
+# exit status as tests/lib.sh says; skipped where latex, pdflatex or
+# kpsewhich is not installed.  KEEP=1 keeps the work directory.
 
-build=$1
-src=$2
-if [ -z "$build" ] || [ -z "$src" ]; then
-  echo "usage: $0 BUILDDIR SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "BUILDDIR SRCDIR" "$@"
 need_programs "cmake texlive-latex-base texlive-latex-recommended texlive-pictures" \
   cmake latex pdflatex kpsewhich
 
-build=$(cd "$build" && pwd) || exit 2
-setup_work install "$src" "$build/vxtconv"
+build=$(cd "$1" && pwd) || exit 2
+setup_work install "$2" "$build/vxtconv"
 cd "$work" || exit 1
 # Only what a user's shell would hold: no search path of ours.
 unset TEXINPUTS TEXMFHOME TEXMFCNF TEXMFAUXTREES

@@ -5,21 +5,16 @@
 # engine and the encoding for Japanese text.
 #
 # usage: preview_test.sh VXTCONV SRCDIR
-# exit status: 0 passed, 1 failed, 77 skipped (latex, pdflatex, dvips,
-# dvisvgm, gs, pdfinfo or python3 is not installed).  KEEP=1 keeps the
-# work directory.
+# exit status as tests/lib.sh says; skipped where latex, pdflatex, dvips,
+# dvisvgm, gs, pdfinfo or python3 is not installed.  KEEP=1 keeps the work
+# directory.
 
-conv=$1
-src=$2
-if [ -z "$conv" ] || [ -z "$src" ]; then
-  echo "usage: $0 VXTCONV SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
 need_programs "texlive-latex-base texlive-latex-recommended texlive-pictures dvisvgm ghostscript poppler-utils python3" \
   latex pdflatex dvips dvisvgm gs pdfinfo pdftops pdftotext python3 od
 
-setup_work preview "$src" "$conv"
+setup_work preview "$2" "$1"
 preview="$src/tools/vxtconv-preview"
 cd "$work" || exit 1
 pv() { "$preview" --converter "$conv" "$@"; }

@@ -219,62 +219,88 @@ for args in "fig.vxt fig.jpg" "fig.vxt fig.png --format pdf" "fig.vxt second.vxt
 done
 
 # 6. Japanese text: the engine is a Japanese one with dvipdfmx (never
-#    dvips), the encoding is told from the bytes, and the labels are on the
-#    page as text.  The gallery holds the same figure in Shift_JIS and
-#    EUC-JP.  A converter that writes UTF-8 with --kanji feeds uplatex (and
-#    lualatex with --pdf); one that does not, platex with the file's bytes.
-if command -v platex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
-   [ -n "$(kpsewhich min10.tfm)" ]; then
-  if "$conv" "$src/examples/gallery/kanji.vxt" kanji-utf8.tex --kanji=sjis >/dev/null 2>&1 &&
-     iconv -f UTF-8 -t UTF-8 kanji-utf8.tex >/dev/null 2>&1 && grep -q 日本語 kanji-utf8.tex; then
-    dvi_engine=e-upTeX pdf_engine=LuaHBTeX
-  else
-    echo "note: vxtconv does not write UTF-8 with --kanji; its figures go through platex"
-    dvi_engine=e-pTeX pdf_engine=e-pTeX
-  fi
-  for f in kanji kanji-euc; do
+#    dvips), vxtconv tells the encoding (the gallery holds the same figure
+#    in Shift_JIS and EUC-JP; the Shift_JIS one again with LF line ends),
+#    and the labels are on the page as text: uplatex, or lualatex with
+#    --pdf.
+if command -v uplatex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
+   [ -n "$(kpsewhich upjisr-h.tfm)" ]; then
+  tr -d '\r' <"$src/examples/gallery/kanji.vxt" >kanji-lf.vxt
+  for f in "$src/examples/gallery/kanji.vxt" "$src/examples/gallery/kanji-euc.vxt" kanji-lf.vxt; do
+    n=$(basename "$f" .vxt)
     runs="pdf svg eps png"
     [ -n "$(kpsewhich luatexja-preset.sty)" ] && runs="$runs pdf--pdf"
     for run in $runs; do
-      fmt=${run%--*} route= expected=$dvi_engine
-      [ "$run" = "$fmt" ] || route=--pdf expected=$pdf_engine
-      k=keep-$f-$run
-      if ! pv "$src/examples/gallery/$f.vxt" "$f-$run.$fmt" $route --keep $k >"$f-$run.err" 2>&1; then
-        fail "$f ($run) failed: $(tr '\n' ' ' <"$f-$run.err")"; continue
+      fmt=${run%--*} route= expected=e-upTeX
+      [ "$run" = "$fmt" ] || route=--pdf expected=LuaHBTeX
+      k=keep-$n-$run
+      if ! pv "$f" "$n-$run.$fmt" $route --keep $k >"$n-$run.err" 2>&1; then
+        fail "$n ($run) failed: $(tr '\n' ' ' <"$n-$run.err")"; continue
       fi
       engine=$(head -n 1 $k/preview.log | sed 's/^This is \([^,]*\),.*/\1/')
-      if [ "$engine" = "$expected" ]; then pass; else fail "$f ($run): set by $engine, expected $expected"; fi
-      if [ -e $k/preview.ps ] || grep -q dvips $k/driver.out 2>/dev/null; then fail "$f ($run): went through dvips"; fi
+      if [ "$engine" = "$expected" ]; then pass; else fail "$n ($run): set by $engine, expected $expected"; fi
+      if [ -e $k/preview.ps ] || grep -q dvips $k/driver.out 2>/dev/null; then fail "$n ($run): went through dvips"; fi
       [ "$fmt" = pdf ] || continue
-      case $(pdftotext "$f-$run.pdf" - 2>/dev/null | tr -d ' \n') in
+      case $(pdftotext "$n-$run.pdf" - 2>/dev/null | tr -d ' \n') in
         *日本語のラベル*ゴシック体*大きい*) pass ;;
-        *) fail "$f ($run): the Japanese labels are not on the page: $(pdftotext "$f-$run.pdf" - | tr '\n' ' ')" ;;
+        *) fail "$n ($run): the Japanese labels are not on the page: $(pdftotext "$n-$run.pdf" - | tr '\n' ' ')" ;;
       esac
     done
   done
   [ -n "$(kpsewhich luatexja-preset.sty)" ] || echo "note: luatexja is not installed; the lualatex route is left out"
-  # Half-width katakana alone read as Shift_JIS and as EUC-JP alike: the
-  # preview asks, and --kanji settles it: as Shift_JIS the four bytes are
-  # the katakana of "data".  UTF-8 of a letter below U+0800 (the e acute
-  # of "cafe") reads as both of them too, and bytes valid in no encoding
-  # are refused.
+
+  # Half-width katakana alone read as Shift_JIS and as EUC-JP alike, and
+  # bytes valid in no encoding: vxtconv names the --kanji values and the
+  # preview writes nothing.  As Shift_JIS the four bytes are the katakana
+  # of "data", which uplatex sets, and which platex has not.  UTF-8 of
+  # letters below U+0800 (the e acute of "cafe") is no Japanese text.
   vxt halfwidth.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\303\336\260\300'),"
-  vxt latin.vxt '%,0,fixture,' 'M,2,1000,1000,' "S,0,$(printf 'caf\303\251'),"
   vxt nonsense.vxt '%,0,fixture,' 'M,2,1000,1000,' "K,0,$(printf '\200\200'),"
-  for f in halfwidth latin nonsense; do
+  vxt latin.vxt '%,0,fixture,' 'M,2,1000,1000,' "S,0,$(printf 'caf\303\251'),"
+  for f in halfwidth nonsense; do
     pv $f.vxt $f.pdf >$f.err 2>&1
     rc=$?
-    if [ $rc -eq 1 ] && grep -q -- '--kanji' $f.err && [ ! -e $f.pdf ]; then pass
-    else fail "$f: status $rc, expected 1 and a hint at --kanji: $(tr '\n' ' ' <$f.err)"; fi
+    if [ $rc -eq 1 ] && grep -q -- '--kanji=sjis' $f.err && [ ! -e $f.pdf ]; then pass
+    else fail "$f: status $rc, expected 1 and the --kanji values: $(tr '\n' ' ' <$f.err)"; fi
   done
-  if pv halfwidth.vxt halfwidth.pdf --kanji sjis >halfwidth.err 2>&1; then
+  if pv halfwidth.vxt halfwidth.pdf --kanji sjis --keep keep-halfwidth >halfwidth.err 2>&1; then
     text=$(pdftotext halfwidth.pdf - 2>/dev/null | tr -d ' \n\f')
-    # platex, given the bytes themselves, has no half-width katakana to set.
-    if [ "$dvi_engine" = e-pTeX ] || [ "$text" = ﾃﾞｰﾀ ]; then pass
-    else fail "halfwidth --kanji sjis: the page reads '$text'"; fi
+    engine=$(head -n 1 keep-halfwidth/preview.log | sed 's/^This is \([^,]*\),.*/\1/')
+    if [ "$text" = ﾃﾞｰﾀ ] && [ "$engine" = e-upTeX ]; then pass
+    else fail "halfwidth --kanji sjis: set by $engine, the page reads '$text'"; fi
   else fail "halfwidth --kanji sjis: $(tr '\n' ' ' <halfwidth.err)"; fi
+  if command -v platex >/dev/null 2>&1; then
+    pv halfwidth.vxt halfwidth-p.pdf --kanji sjis --engine platex >halfwidth-p.err 2>&1
+    if grep -q 'platex has no half-width katakana' halfwidth-p.err; then pass
+    else fail "halfwidth --engine platex: no warning: $(tr '\n' ' ' <halfwidth-p.err)"; fi
+  fi
+  # (an accent that TeX puts over the e reads as U+0301 after it)
+  text=
+  pv latin.vxt latin.pdf --keep keep-latin >latin.err 2>&1 && text=$(pdftotext latin.pdf - 2>/dev/null | tr -d ' \n\f')
+  if { [ "$text" = café ] || [ "$text" = "cafe$(printf '\314\201')" ]; } &&
+     head -n 1 keep-latin/preview.log | grep -q '^This is pdfTeX'; then pass
+  else fail "latin: not set by pdflatex as café but '$text': $(tr '\n' ' ' <latin.err)"; fi
+
+  # Converted files in Shift_JIS and EUC-JP, told by their bytes or named
+  # by --kanji, go through platex with the matching -kanji; with
+  # half-width katakana through uplatex.
+  "$conv" "$src/examples/gallery/kanji.vxt" kanji-sjis.tex >/dev/null 2>&1
+  "$conv" "$src/examples/gallery/kanji-euc.vxt" kanji-euc.tex >/dev/null 2>&1
+  "$conv" halfwidth.vxt halfwidth-sjis.tex >/dev/null 2>&1
+  for how in "kanji-sjis:--kanji sjis:e-pTeX" kanji-sjis::e-pTeX kanji-euc::e-pTeX \
+             "kanji-euc:--kanji euc:e-pTeX" "halfwidth-sjis:--kanji sjis:e-upTeX"; do
+    f=${how%%:*} rest=${how#*:}
+    opt=${rest%:*} expected=${rest#*:}
+    case $f in halfwidth*) words=ﾃﾞｰﾀ ;; *) words=日本語のラベル ;; esac
+    rm -rf keep-tex
+    # shellcheck disable=SC2086 # no option or two words
+    if pv $f.tex $f.pdf $opt --keep keep-tex >$f.err 2>&1 &&
+       pdftotext $f.pdf - 2>/dev/null | tr -d ' \n' | grep -q "$words" &&
+       head -n 1 keep-tex/preview.log | grep -q "^This is $expected,"; then pass
+    else fail "$f.tex ($opt): not set by $expected: $(tr '\n' ' ' <$f.err)"; fi
+  done
 else
-  echo "note: platex, dvipdfmx or the pTeX fonts are not installed; the Japanese cases are left out"
+  echo "note: uplatex, dvipdfmx or the upTeX fonts are not installed; the Japanese cases are left out"
 fi
 
 finish

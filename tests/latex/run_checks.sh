@@ -39,12 +39,14 @@ cases="$src/tests/latex/cases"
 tolerance=5.67
 
 # compile NAME ROUTE INPUT [preview options]: sets the picture INPUT (a
-# .tex file) into $work/NAME-ROUTE; 0 when it compiled.
+# .tex file) into $work/NAME-ROUTE; 0 when it compiled.  The page is the
+# declared frame and the margin (--no-fit), which the ink is checked
+# against.
 compile() {
   name=$1 route=$2 input=$3
   shift 3
   dir="$work/$name-$route"
-  if "$preview" "$input" --"$route" --no-render --keep "$dir" --margin 10mm "$@" >"$dir.out" 2>&1; then
+  if "$preview" "$input" --"$route" --no-render --no-fit --keep "$dir" --margin 10mm "$@" >"$dir.out" 2>&1; then
     return 0
   fi
   fail "$name ($route) does not compile: $(tail -n 3 "$dir.out" | tr '\n' ' ')"

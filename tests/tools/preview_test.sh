@@ -35,11 +35,14 @@ vxt fig.vxt '%,0,fixture,' 'L,4,1000,1000,5000,3000,' 'M,2,2000,2500,' 'S,0,Ab,'
 if grep -q '^\\begin{picture}(4000,2000)(1000,-3000)' fig.tex; then pass
 else fail "the fixture's frame is not 40 mm by 20 mm: $(grep -a 'begin{picture}' fig.tex)"; fi
 
-# With a margin of 5 mm the page is 50 mm by 30 mm: 141.732 by 85.039 bp,
-# and at 100 dpi 196.85 by 118.11 pixels.  TeX holds the unit .01mm as
-# 1863sp, 0.06 % short, so the frame comes out 0.07 bp narrower: "exact"
-# is within 0.15 bp.
-page_w=141.732 page_h=85.039
+# With a margin of 5 mm the page is 50 mm by 30 mm, 141.732 by 85.039 bp,
+# widened by the ink of the line past the frame: half a dot, which is 2
+# milli-inches wider than the thin pen (0.4 pt, 6 milli-inches), so 4
+# milli-inches or 0.288 bp on every side: 142.308 by 85.615 bp, and at
+# 100 dpi 197.65 by 118.91 pixels.  TeX holds the unit .01mm as 1863sp,
+# 0.06 % short, so the frame comes out 0.07 bp narrower: "exact" is within
+# 0.15 bp.
+page_w=142.308 page_h=85.615
 
 # near VALUE EXPECTED TOLERANCE: 0 when |VALUE - EXPECTED| <= TOLERANCE
 near() { awk -v v="$1" -v e="$2" -v t="$3" 'BEGIN { d = v - e; if (d < 0) d = -d; exit !(v != "" && d <= t) }'; }
@@ -109,13 +112,36 @@ echo "$cases" | while read -r fmt route tol; do
     echo "FAIL: $fmt ($route) failed: $(tr '\n' ' ' <"$out.err")"; continue
   fi
   size=$(size_of "$fmt" "$out")
-  if [ "$fmt" = png ]; then w=196.85 h=118.11; else w=$page_w h=$page_h; fi
+  if [ "$fmt" = png ]; then w=197.65 h=118.91; else w=$page_w h=$page_h; fi
   if near "${size% *}" $w "$tol" && near "${size#* }" $h "$tol"; then echo PASS
   else echo "FAIL: $fmt ($route): page $size, expected $w $h (within $tol)"; fi
 done >formats.out
 passed=$((passed + $(grep -c '^PASS' formats.out)))
 failed=$((failed + $(grep -c '^FAIL' formats.out)))
 grep '^FAIL' formats.out
+
+# Labels past the frame: descenders on its foot, 1.9 bp deep, and the
+# line's half dot around it.  The page is widened so that the ink keeps
+# the margin (0.5 mm, 1.417 bp) on every side, through either route;
+# --no-fit keeps the frame, 20 mm and the margins (59.528 bp) high, and the
+# descenders reach into the margin and past the page.
+vxt low.vxt '%,0,fixture,' 'L,4,1000,1000,5000,3000,' 'M,2,2000,3000,' 'S,0,gjpqy,'
+# margin_kept PDF MARGIN: "ok" when the page's ink keeps MARGIN (bp, to
+# 0.15 bp) from every edge, else where it lies.
+margin_kept() {
+  size=$(size_of pdf "$1")
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$1" 2>&1 | sed -n 's/^%%HiResBoundingBox: //p' |
+    awk -v w="${size% *}" -v h="${size#* }" -v m="$2" 'NF == 4 { found = 1; m -= 0.15
+      if ($1 < m || $2 < m || $3 > w - m || $4 > h - m) print "ink " $0 " on a page of " w " by " h; else print "ok" }
+      END { if (!found) print "no ink" }'
+}
+for route in --pdf --dvi; do
+  if pv low.vxt low$route.pdf --margin 0.5mm $route >low.err 2>&1 && [ "$(margin_kept low$route.pdf 1.417)" = ok ]; then pass
+  else fail "labels past the frame ($route): $(margin_kept low$route.pdf 1.417): $(tr '\n' ' ' <low.err)"; fi
+done
+if pv low.vxt low-nofit.pdf --margin 0.5mm --no-fit >low.err 2>&1 &&
+   near "$(size_of pdf low-nofit.pdf | cut -d' ' -f2)" 59.528 0.15 && [ "$(margin_kept low-nofit.pdf 1.417)" != ok ]; then pass
+else fail "--no-fit: page $(size_of pdf low-nofit.pdf), $(margin_kept low-nofit.pdf 1.417): $(tr '\n' ' ' <low.err)"; fi
 
 # --format for a name without a known extension; without an output name
 # the figure goes beside the input.

@@ -68,11 +68,25 @@ bool only_empty_lines_left(LineReader& input) {
   return true;
 }
 
+// In a file of CR LF line ends a line feed alone is text (the rule of the original), so a line
+// added with an LF editor swallows the record after it. Only a file that has held such a byte
+// is looked at.
+void warn_of_lone_lf(const ConverterState& state, const LineReader& input, std::string_view line) {
+  if (!input.held_line_controls() || input.lf_line_ends()) return;
+  size_t lf = line.find('\n');
+  // One character after it is the line's last, which ends the record and is never part of it.
+  if (lf == std::string_view::npos || lf + 2 >= line.size()) return;
+  warn(*state.console, state.input_name, state.line_number,
+       "a line feed without a carriage return: it and the record meant to start after it, " +
+           quoted(line.substr(lf + 1)) + ", were read as part of this line");
+}
+
 void pass_one(ConverterState& state, LineReader& input) {
   state.line_number = 3;
   expect_line(input, "the file ends after its two header lines: it holds no record");
   std::string_view line = input.read_line(state.record_line);
   for (;;) {
+    warn_of_lone_lf(state, input, line);
     read_record(state, line);
     if (input.at_end()) return;
     ++state.line_number;
@@ -110,6 +124,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   state.line_number = 2;
   expect_line(input, "the file ends after its header line, before its second line");
   input.read_text_line(state.record_line);
+  warn_of_lone_lf(state, input, state.record_line);
 
   std::unique_ptr<WorkFile> work_file = fs.create_work_file();
   LineWriter work(*work_file);

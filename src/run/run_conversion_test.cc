@@ -64,6 +64,24 @@ TEST(RunConversion, StarsFollowTheTally) {
   EXPECT_EQ(result.shown, kBanner + std::string(50, '*') + "\n");
 }
 
+TEST(RunConversion, ALoneLineFeedInACrLfFileNamesTheRecordItSwallowed) {
+  const std::string warning =
+      ": a line feed without a carriage return: it and the record meant to start after it, ";
+  struct Case {
+    std::string file;
+    std::string shown;
+  } cases[] = {
+      {kHead + "L,2,1,2,\nQ,0,x,\r\n",
+       kBanner + "vxtconv: fig.vxt:3" + warning + "\"Q,0,x,\", were read as part of this line\n**\n"},
+      {" Vextal VXT file\r\nsecond\nQ,0,lost,\r\nQ,0,x,\r\n",
+       kBanner + "vxtconv: fig.vxt:2" + warning + "\"Q,0,lost,\", were read as part of this line\n*\n"},
+      // An LF file has LF line ends throughout; an LF before the last character loses nothing.
+      {" Vextal VXT file\nx\nQ,0,x,\nQ,0,y,\n", kBanner + "**\n"},
+      {kHead + "Q,0,x\n,\r\n", kBanner + "*\n"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(run(c.file).shown, c.shown) << c.file;
+}
+
 TEST(RunConversion, PassTwoReadsTheWorkFileByTheLineRules) {
   // The comment's text ends in LF, so its work line "%X,0,ab" LF CR LF reads back as one line
   // up to the end of the file, and gets a CR LF of its own.

@@ -44,6 +44,23 @@ std::vector<ScreenPiece> usage_screen(const std::string& input_name,
           {kNormal, "vxtconv demo3 demo3 -50 -wide\n"}};
 }
 
+std::string help_text(const std::vector<ScreenPiece>& screen) {
+  std::string text = usage_text(screen);
+  text += "\n" + indent(12) + "LONG OPTIONS\n";
+  for (const char* line : {"--kanji=ENC : S and K texts are in ENC; write them as UTF-8:",
+                           "              sjis, euc, utf8, or auto to tell it from the file",
+                           "              (also --kanji ENC, in any case, and cp932, euc-jp)",
+                           "--help      : show this text",
+                           "--version   : show the version line"})
+    text += indent(15) + line + "\n";
+  text += "\n" + indent(12) + "EXIT STATUS\n";
+  for (const char* line : {"0 converted        1 not a VXT file, or the conversion failed",
+                           "2 usage screen, usage error, or --kanji=auto that cannot tell",
+                           "128+N ended by signal N"})
+    text += indent(15) + line + "\n";
+  return text;
+}
+
 std::string usage_text(const std::vector<ScreenPiece>& screen) {
   std::string text;
   for (const ScreenPiece& piece : screen) text += piece.text;

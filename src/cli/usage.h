@@ -21,6 +21,10 @@ std::vector<ScreenPiece> usage_screen(const std::string& input_name,
 /// The usage screen as plain text, for --help.
 std::string usage_text(const std::vector<ScreenPiece>& screen);
 
+/// What --help prints: the usage screen as plain text, then the long options and the exit
+/// statuses in its layout.
+std::string help_text(const std::vector<ScreenPiece>& screen);
+
 /// Writes the usage screen on the console.
 void show_usage(Console& console, const std::vector<ScreenPiece>& screen);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_support/fakes.h"
 
@@ -35,6 +36,17 @@ TEST(UsageScreen, ShowsTheLinesInOrderWithColours) {
       "\n"
       "<3>  Example: <7>vxtconv demo3 demo3 -50 -wide\n";
   EXPECT_EQ(console.shown, expected);
+}
+
+TEST(UsageScreen, TheHelpIsTheScreenThenTheLongOptionsAndTheStatusesWithinEightyColumns) {
+  std::vector<ScreenPiece> screen = usage_screen("", "V", "F");
+  std::string help = help_text(screen);
+  ASSERT_TRUE(help.starts_with(usage_text(screen)));
+  std::string tail = help.substr(usage_text(screen).size());
+  for (const char* word : {"--kanji=ENC", "auto", "--help", "--version", "EXIT STATUS", "128+N"})
+    EXPECT_NE(tail.find(word), std::string::npos) << word;
+  for (size_t start = 0, end; (end = help.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ int run_conversion(const std::vector<std::string>& args, Console& console, Termi
   state.console = &console;
   try {
     if (only_argument(args, "--help")) {
-      write_to_screen(console, usage_text(usage_screen("", kVersionText, kVersionFormula)));
+      write_to_screen(console, help_text(usage_screen("", kVersionText, kVersionFormula)));
       return 0;
     }
     if (only_argument(args, "--version")) {

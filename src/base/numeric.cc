@@ -243,8 +243,10 @@ float scale_from_percentage(std::string_view text) {
 
 std::string scale_percentage_text(float scale) {
   // The fewest decimals give the shortest text; with fewer than the first that reads back, the
-  // text stands for another scale. The smallest single needs some 45 decimals.
-  constexpr int kMostDecimals = 60;
+  // text stands for another scale. 43 decimals are off by at most 5e-44 per cent, 5e-46 of
+  // the scale, less than half the smallest gap between singles (2^-150, 7.0e-46): the last
+  // try always reads back. The smallest single, 2^-149, needs every one of them.
+  constexpr int kMostDecimals = 43;
   double percentage = static_cast<double>(scale) * 100.0;
   char text[128];
   for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "base/failure.h"
@@ -104,6 +105,9 @@ TEST(ScalePercentage, TheShortestTextThatReadsBackAsTheSameScale) {
       {1.0f, "100"},     {0.5f, "50"},       {0.29f, "29"},         {0.01f, "1"},
       {0.125f, "12.5"},  {0.005f, "0.5"},    {0.333f, "33.3"},      {1000.0f, "100000"},
       {1.0f / 3, "33.333334"},  {1e-20f, "0.000000000000000001"},
+      // The smallest single, 2^-149 (1.4e-45): 1.4e-43 per cent. 42 decimals read as 0, which
+      // is no scale; the 43rd digit, 1, gives 1e-45, nearer to 2^-149 than to 0.
+      {std::numeric_limits<float>::denorm_min(), "0.0000000000000000000000000000000000000000001"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scale_percentage_text(c.scale), c.text);

@@ -45,7 +45,8 @@ void NewFileOutput::write(const char* data, size_t size) {
 }
 
 void NewFileOutput::commit() {
-  EndingSignalsHeld held;
+  // The new file gets its name and takes the target's in steps that no signal divides.
+  AllSignalsHeld held;
   if (temp_.empty()) {
     if (int err = create_named(0, fd_.get()); err != 0) fail_errno(err, target_.name, kCannotReplace);
   }
@@ -59,6 +60,12 @@ void NewFileOutput::commit() {
                          leads ? std::optional(followed) : std::nullopt,
                          target_.input) == CommitCheck::is_input)
     target_.fail_is_input();
+  // A signal that came before the rename ends the run with the earlier output as it was; one
+  // that comes during it waits, and the run then ends with the new output in place.
+  if (ending_signal_pending()) {
+    drop();
+    return;
+  }
   if (::renameat(target_.dir.get(), temp_.c_str(), target_.dir.get(), target_.leaf.c_str()) != 0)
     fail_errno(errno, target_.name, kCannotReplace);
   keep_on_signal();

@@ -7,8 +7,12 @@
 //                            that has none
 //   VXT_STOP_READING=NAME:N  the process stops itself (SIGSTOP) before its Nth read from the
 //                            file it opened as NAME
-//   VXT_STOP_WRITING=NAME:N  the same before its Nth write; NAME "temporary" stands for the
-//                            output's own new file (anonymous, or named ".vxtconv-...")
+//   VXT_STOP_WRITING=NAME:N  the same before its Nth write (write or pwrite); NAME "temporary"
+//                            stands for the output's own new file (anonymous, or named
+//                            ".vxtconv-...")
+//   VXT_FAIL_WRITING=NAME:N  the Nth write to NAME fails with EIO, as a failing disk does
+//   VXT_STOP_OPENING=NAME:N  the process stops before its Nth open of NAME
+//   VXT_STOP_LINKING=1       the process stops before it first gives a file a name (linkat)
 //
 // The stops let a test send a real signal at a known moment of a run.
 
@@ -29,6 +33,8 @@ using OpenFunction = int (*)(const char*, int, ...);
 using OpenAtFunction = int (*)(int, const char*, int, ...);
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
+using PwriteFunction = ssize_t (*)(int, const void*, size_t, off_t);
+using LinkAtFunction = int (*)(int, const char*, int, const char*, int);
 
 // One watched file: which name, at which call to stop, and what was seen so far.
 struct Watch {
@@ -42,6 +48,8 @@ struct Watch {
 
 Watch reading{"VXT_STOP_READING"};
 Watch writing{"VXT_STOP_WRITING"};
+Watch failing{"VXT_FAIL_WRITING"};
+Watch opening{"VXT_STOP_OPENING"};
 
 void parse(Watch& watch) {
   if (watch.parsed) return;
@@ -63,7 +71,7 @@ bool is_temporary(const char* path, int flags) {
 // work file, the output's is opened beside it with openat.
 void note_open(int fd, const char* path, int flags, bool at) {
   if (fd < 0 || path == nullptr) return;
-  for (Watch* watch : {&reading, &writing}) {
+  for (Watch* watch : {&reading, &writing, &failing}) {
     parse(*watch);
     if (watch->stop_at == 0) continue;
     bool temporary = std::strcmp(watch->name, "temporary") == 0;
@@ -75,6 +83,19 @@ void note_open(int fd, const char* path, int flags, bool at) {
 void count_call(Watch& watch, int fd) {
   parse(watch);
   if (watch.fd >= 0 && fd == watch.fd && ++watch.calls == watch.stop_at) ::raise(SIGSTOP);
+}
+
+// True when this write is the one that is to fail.
+bool fails_now(int fd) {
+  parse(failing);
+  return failing.fd >= 0 && fd == failing.fd && ++failing.calls == failing.stop_at;
+}
+
+void stop_if_opening(const char* path) {
+  parse(opening);
+  if (path != nullptr && opening.stop_at > 0 && std::strcmp(path, opening.name) == 0 &&
+      ++opening.calls == opening.stop_at)
+    ::raise(SIGSTOP);
 }
 
 void vanish_if_named(const char* path) {
@@ -94,6 +115,7 @@ int opened(const char* path, int flags, mode_t mode, const char* symbol) {
   static auto real_open = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open"));
   static auto real_open64 = reinterpret_cast<OpenFunction>(dlsym(RTLD_NEXT, "open64"));
   vanish_if_named(path);
+  stop_if_opening(path);
   if (refuse_tmpfile(flags)) {
     errno = EOPNOTSUPP;
     return -1;
@@ -130,6 +152,7 @@ int openat(int dir, const char* path, int flags, ...) {
   mode_t mode = mode_argument(flags, args);
   va_end(args);
   vanish_if_named(path);
+  stop_if_opening(path);
   if (refuse_tmpfile(flags)) {
     errno = EOPNOTSUPP;
     return -1;
@@ -148,7 +171,41 @@ ssize_t read(int fd, void* data, size_t size) {
 ssize_t write(int fd, const void* data, size_t size) {
   static auto real = reinterpret_cast<WriteFunction>(dlsym(RTLD_NEXT, "write"));
   count_call(writing, fd);
+  if (fails_now(fd)) {
+    errno = EIO;
+    return -1;
+  }
   return real(fd, data, size);
+}
+
+ssize_t pwrite(int fd, const void* data, size_t size, off_t offset) {
+  static auto real = reinterpret_cast<PwriteFunction>(dlsym(RTLD_NEXT, "pwrite"));
+  count_call(writing, fd);
+  if (fails_now(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd, data, size, offset);
+}
+
+ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset) {
+  static auto real = reinterpret_cast<PwriteFunction>(dlsym(RTLD_NEXT, "pwrite64"));
+  count_call(writing, fd);
+  if (fails_now(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  return real(fd, data, size, offset);
+}
+
+int linkat(int from_dir, const char* from, int to_dir, const char* to, int flags) {
+  static auto real = reinterpret_cast<LinkAtFunction>(dlsym(RTLD_NEXT, "linkat"));
+  static bool stopped = false;
+  if (!stopped && std::getenv("VXT_STOP_LINKING") != nullptr) {
+    stopped = true;
+    ::raise(SIGSTOP);
+  }
+  return real(from_dir, from, to_dir, to, flags);
 }
 
 }  // extern "C"

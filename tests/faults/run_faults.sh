@@ -646,6 +646,23 @@ else
   end
 fi
 
+# A signal that comes while the output is being put in place, before the rename: the run ends
+# by the signal and the earlier output is as it was, never the new one with status 143.
+begin sigterm_at_the_commit
+if ! python3 -c 'import os,sys; os.close(os.open(sys.argv[1], os.O_TMPFILE | os.O_WRONLY))' "$dir" 2>/dev/null; then
+  skip_case "the file system has no anonymous files (O_TMPFILE), which get their name at the commit"
+else
+  comment_figure 1000 >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  moment=VXT_STOP_LINKING=1 extra=()
+  convert_signalled SIGTERM fig out
+  [ "$status" -eq 143 ] || problem "exit status $status, expected 143"
+  expect_old_output "$dir/out.tex"
+  [ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex " ] || problem "left: $(ls -A "$dir")"
+  expect_no_leftovers
+  end
+fi
+
 # Copying into a target with a second name cannot be undone half way, so a signal waits for the
 # copy to end: the target then holds the whole new picture, and the run ends by the signal.
 begin sigterm_while_writing_through

@@ -1,9 +1,11 @@
 #include "platform/direct_output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 
+#include "platform/directory_tree_posix.h"
 #include "platform/errors_posix.h"
 
 namespace vxt {
@@ -26,11 +28,23 @@ class DirectOutput : public OutputFile {
   std::string name_;
 };
 
+int open_without_following(const OutputTarget& target, int flags) {
+  return ::openat(target.dir.get(), target.leaf.c_str(),
+                  O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | flags);
+}
+
 }  // namespace
 
-std::unique_ptr<OutputFile> open_direct_output(OutputTarget target) {
-  Fd fd(::openat(target.dir.get(), target.leaf.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC));
+std::unique_ptr<OutputFile> open_direct_output(OutputTarget target, const FileFacts& planned) {
+  Fd fd(open_without_following(target, O_NONBLOCK));
+  if (fd.get() < 0 && errno == ENXIO && S_ISFIFO(planned.mode)) fd = Fd(open_without_following(target, 0));
   if (fd.get() < 0) fail_errno(errno, target.name, kCannotWrite);
+  struct stat now;
+  if (::fstat(fd.get(), &now) != 0) fail_errno(errno, target.name, kCannotWrite);
+  if (!same_file(facts_of(now), planned)) target.fail_swapped();
+  int flags = ::fcntl(fd.get(), F_GETFL);
+  if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+    fail_errno(errno, target.name, kCannotWrite);
   return std::make_unique<DirectOutput>(std::move(fd), target.name);
 }
 

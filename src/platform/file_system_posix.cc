@@ -139,7 +139,10 @@ std::unique_ptr<OutputFile> PosixFileSystem::create_output(const std::string& na
   switch (placement_for(now)) {
     case Placement::create_new: break;
     case Placement::refuse: fail_errno(EISDIR, name, kCannotCreate);
-    case Placement::write_directly: return open_direct_output(std::move(target));
+    case Placement::write_directly:
+      // A FIFO or a device is written only when it was there at set-up.
+      if (!place.existing || !same_file(*place.existing, now)) target.fail_swapped();
+      return open_direct_output(std::move(target), now);
     case Placement::replace:
     case Placement::write_through: break;
   }

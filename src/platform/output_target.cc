@@ -30,4 +30,10 @@ void OutputTarget::fail_is_input() const {
       .in_file(name);
 }
 
+void OutputTarget::fail_swapped() const {
+  throw Failure("Path/File access error")
+      .because("another file took the output's name during the run; it was left as it is")
+      .in_file(name);
+}
+
 }  // namespace vxt

@@ -24,6 +24,8 @@ struct OutputTarget {
   bool look(FileFacts& facts, bool follow = false) const;
   /// Ends the run: the file about to be written is the input.
   [[noreturn]] void fail_is_input() const;
+  /// Ends the run: another file took the name of the one planned, and is left as it is.
+  [[noreturn]] void fail_swapped() const;
 };
 
 }  // namespace vxt

@@ -663,17 +663,128 @@ else
   end
 fi
 
-# Copying into a target with a second name cannot be undone half way, so a signal waits for the
-# copy to end: the target then holds the whole new picture, and the run ends by the signal.
-begin sigterm_while_writing_through
+# Writing into a target with a second name: every signal that can be held waits for the copy,
+# those without a handler of ours too, so the target holds the whole new picture and the run
+# ends by the signal; no backup stays.
+while read -r signal; do
+  begin "${signal,,}_while_writing_through"
+  comment_figure $signal_records >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  ln "$dir/out.tex" "$dir/second.tex"
+  moment=VXT_STOP_WRITING=out.tex:2 extra=()
+  convert_signalled "$signal" fig out
+  want=$((128 + $(signal_number "$signal")))
+  [ "$status" -eq "$want" ] || problem "exit status $status, expected $want"
+  expect_content "$dir/out.tex" comment_picture $signal_records
+  [ "$dir/out.tex" -ef "$dir/second.tex" ] || problem "second.tex is no longer the same file"
+  [ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex second.tex " ] || problem "left: $(ls -A "$dir")"
+  expect_no_leftovers
+  end
+done <<'TABLE'
+SIGTERM
+SIGINT
+SIGALRM
+SIGUSR1
+SIGXCPU
+TABLE
+
+# An old content larger than one block of the copy, so that a copy cut short is a mix.
+big_old_output() { yes 'an earlier, longer output' | head -n 20000; }
+
+# SIGKILL in the middle of writing through cannot be held: the old content is then whole in the
+# backup beside the target, and the next run into that target refuses to go on until the backup
+# is put back or removed.
+begin sigkill_while_writing_through
 comment_figure $signal_records >"$dir/fig.vxt"
+big_old_output >"$dir/out.tex"
+ln "$dir/out.tex" "$dir/second.tex"
+moment=VXT_STOP_WRITING=out.tex:2 extra=()
+convert_signalled SIGKILL fig out
+[ "$status" -eq 137 ] || problem "exit status $status, expected 137"
+expect_content "$dir/out.tex.vxtconv-backup" big_old_output
+convert fig out
+expect_failure "Path/File access error"
+expect_line "vxtconv: out.tex: a backup of an earlier run is in the way: $(realpath "$dir")/out.tex.vxtconv-backup may hold the output's old content; put it back or remove it"
+expect_content "$dir/out.tex.vxtconv-backup" big_old_output
+rm "$dir/out.tex.vxtconv-backup"
+expect_no_leftovers
+end
+
+# An I/O error in the middle of writing through puts the old content back, whole.
+begin io_error_while_writing_through
+comment_figure $signal_records >"$dir/fig.vxt"
+big_old_output >"$dir/out.tex"
+ln "$dir/out.tex" "$dir/second.tex"
+prefix=("${shim[@]}" VXT_FAIL_WRITING=out.tex:2)
+convert fig out
+expect_failure "Device I/O error"
+expect_line "vxtconv: out.tex: cannot write the output (Input/output error)"
+expect_content "$dir/out.tex" big_old_output
+[ "$dir/out.tex" -ef "$dir/second.tex" ] || problem "second.tex is no longer the same file"
+[ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex second.tex " ] || problem "left: $(ls -A "$dir")"
+expect_no_leftovers
+end
+
+# Two runs into one target that is written through: the second waits for the first one's lock,
+# so the target ends as one whole output, the second's.
+begin two_runs_writing_through
+comment_figure 20000 >"$dir/first.vxt"
+line_figure >"$dir/second.vxt"
+printf '%s' "$old_output" >"$dir/out.tex"
+ln "$dir/out.tex" "$dir/other.tex"
+moment=VXT_STOP_WRITING=out.tex:2 extra=()
+action='(cd "$dir" && exec env TMPDIR="$tmp" "$exe" second out) >"$root/$name/second.out" 2>&1 </dev/null &
+  second=$!
+  sleep 1
+  kill -0 $second 2>/dev/null || problem "the second run did not wait for the first"'
+convert_at_moment "$action" first out
+[ "$status" -eq 0 ] || problem "first run: exit status $status; $(head -c 300 "$err")"
+wait "$second" || problem "second run failed: $(head -c 300 "$root/$name/second.out")"
+expect_content "$dir/out.tex" line_picture
+[ "$dir/out.tex" -ef "$dir/other.tex" ] || problem "other.tex is no longer the same file"
+expect_no_leftovers
+end
+
+# A FIFO put in the target's place just before the commit of a write-through is neither waited
+# for nor written: the run says so and ends.
+begin fifo_swapped_in_before_writing_through
+comment_figure 1000 >"$dir/fig.vxt"
 printf '%s' "$old_output" >"$dir/out.tex"
 ln "$dir/out.tex" "$dir/second.tex"
-moment=VXT_STOP_WRITING=out.tex:1 extra=()
-convert_signalled SIGTERM fig out
-[ "$status" -eq 143 ] || problem "exit status $status, expected 143"
-expect_content "$dir/out.tex" comment_picture $signal_records
-[ "$dir/out.tex" -ef "$dir/second.tex" ] || problem "second.tex is no longer the same file"
+moment=VXT_STOP_OPENING=out.tex:1 extra=()
+# A run that waited for a reader would wait for ever: it is killed after 20 seconds. The
+# watchdog is a shell of its own: a subshell of this script signalled before it has reset the
+# script's traps would run their cleanup and remove the cases' directory.
+convert_at_moment 'rm "$dir/out.tex"; mkfifo "$dir/out.tex"
+  sh -c "sleep 20; kill -s KILL $pid" 2>/dev/null & watchdog=$!' fig out
+kill "$watchdog" 2>/dev/null
+expect_failure "Path/File access error"
+expect_line "vxtconv: out.tex: another file took the output's name during the run; it was left as it is"
+[ -p "$dir/out.tex" ] || problem "out.tex is no longer the FIFO"
+expect_old_output "$dir/second.tex"
+expect_no_leftovers
+end
+
+# A FIFO that was there at set-up waits for its reader; Ctrl-C ends the wait at once.
+begin ctrl_c_while_waiting_for_a_fifo
+line_figure >"$dir/fig.vxt"
+mkfifo "$dir/out.tex"
+(cd "$dir" && exec env --default-signal=INT TMPDIR="$tmp" "$exe" fig out) >"$out" 2>"$err" </dev/null &
+pid=$!
+# The signal goes to the converter, never to the subshell before its exec (see above).
+for _ in $(seq 100); do [ "$(readlink "/proc/$pid/exe")" = "$exe" ] && break; sleep 0.05; done
+sleep 0.5
+kill -s INT "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$pid" 2>/dev/null; then
+  problem "Ctrl-C did not end the wait"
+  kill -s KILL "$pid"
+fi
+{ wait "$pid"; } 2>/dev/null
+status=$?
+pid=
+[ "$status" -eq 130 ] || problem "exit status $status, expected 130"
+[ -p "$dir/out.tex" ] || problem "out.tex is no longer the FIFO"
 expect_no_leftovers
 end
 
@@ -1034,8 +1145,8 @@ for planted in regular fifo; do
   end
 done
 
-# The temporary's name never lengthens the output's: a last component of 255 bytes works, new
-# and replaced.
+# The temporary's name never lengthens the output's: a last component of 255 bytes works, new,
+# replaced and written through.
 begin name_of_255_bytes
 line_figure >"$dir/fig.vxt"
 long=$(printf 'n%.0s' $(seq 251))
@@ -1046,6 +1157,12 @@ printf '%s' "$old_output" >"$dir/$long.tex"
 convert fig "$long"
 expect_success
 expect_content "$dir/$long.tex" line_picture
+# Written through, its backup cannot have a longer name beside it and goes to TMPDIR.
+printf '%s' "$old_output" >"$dir/$long.tex"
+ln "$dir/$long.tex" "$dir/second.tex"
+convert fig "$long"
+expect_success
+expect_content "$dir/second.tex" line_picture
 expect_no_leftovers
 end
 

@@ -18,11 +18,8 @@
 
 conv=$1
 src=$2
-if [ -z "$conv" ] || [ -z "$src" ]; then
-  echo "usage: $0 VXTCONV SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
 need_programs "texlive-latex-base texlive-pictures ghostscript python3" latex pdflatex dvips gs python3
 need_files "texlive-latex-base texlive-latex-recommended texlive-pictures" \
   url.sty hyperref.sty graphicx.sty xcolor.sty amsmath.sty tikz.sty pict2e.sty epic.sty eepic.sty

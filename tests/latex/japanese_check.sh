@@ -18,11 +18,8 @@
 # exit status: 0 passed, 1 failed, 77 skipped (none of the engines, or
 # gs, python3 or pdffonts, is installed).  Set KEEP=1 to keep the files.
 
-if [ -z "$1" ] || [ -z "$2" ]; then
-  echo "usage: $0 VXTCONV SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
 need_programs "ghostscript python3 poppler-utils texlive-base" gs python3 pdffonts kpsewhich
 have() { command -v "$1" >/dev/null 2>&1; }
 found() { [ -n "$(kpsewhich "$1")" ]; }

@@ -10,11 +10,8 @@
 
 conv=$1
 src=$2
-if [ -z "$conv" ] || [ -z "$src" ]; then
-  echo "usage: $0 VXTCONV SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
 need_programs texlive-lang-japanese platex dvipdfmx gs kpsewhich
 need_files texlive-lang-japanese min10.tfm goth10.tfm
 

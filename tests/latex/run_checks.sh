@@ -11,11 +11,8 @@
 
 conv=$1
 src=$2
-if [ -z "$conv" ] || [ -z "$src" ]; then
-  echo "usage: $0 VXTCONV SRCDIR" >&2
-  exit 2
-fi
 . "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
 need_programs "texlive-latex-base texlive-latex-recommended texlive-pictures ghostscript python3" \
   latex pdflatex dvips gs awk python3
 for f in epic.sty eepic.sty pict2e.sty bxeepic.sty graphics.sty; do

@@ -345,6 +345,29 @@ def interrupted_dialogue(binary, directory, checks):
     checks.terminal_given_back(s)
 
 
+def stopped_and_continued(binary, directory, checks):
+    """Stopped from outside while a name is edited, the terminal set back to line mode meanwhile
+    as a shell does, and continued: the dialogue takes its keys one at a time again."""
+    s = Session(binary, directory, ["demo3", "-interactive"])
+    s.wait_for_query(1)
+    s.process.send_signal(signal.SIGSTOP)
+    end = time.monotonic() + 5
+    while time.monotonic() < end:
+        with open(f"/proc/{s.process.pid}/stat") as f:
+            if f.read().rsplit(")", 1)[1].split()[0] == "T":
+                break
+        time.sleep(0.02)
+    termios.tcsetattr(s.slave, termios.TCSANOW, s.modes_before)
+    s.process.send_signal(signal.SIGCONT)
+    s.pump(0.3)
+    s.type(b"a", b"b", LEFT, b"c")
+    s.wait_for("keys taken one at a time",
+               lambda sc: sc.line_with(NAME_PROMPT) == NAME_PROMPT + "acb")
+    s.type(b"\x03")
+    checks.equal("ended by SIGINT", s.finish(), -2)
+    checks.terminal_given_back(s)
+
+
 def keys_from_a_pipe(binary, directory, checks):
     """Standard input not a terminal: keys are read as bytes, and its end is taken as Enter."""
     result = subprocess.run([binary, "demo3", "-interactive"], cwd=directory,
@@ -361,7 +384,8 @@ def keys_from_a_pipe(binary, directory, checks):
 
 
 CASES = [empty_name_goes_to_the_console, typed_name_scale_and_toggles, printer_name_cleared,
-         scale_field_keeps_a_fraction, unanswered_cursor_report, interrupted_dialogue, keys_from_a_pipe]
+         scale_field_keeps_a_fraction, unanswered_cursor_report, interrupted_dialogue,
+         stopped_and_continued, keys_from_a_pipe]
 
 
 def interrupted(number, frame):

@@ -119,10 +119,12 @@ ink_shape() {
 
 # 1. Every example, converted with each option set that changes the
 #    output, compiles in both routes, cleanly, with its ink in the frame.
+#    The examples go on at once, each in a shell of its own whose
+#    messages and tally are gathered when all have ended.
 examples="$src/examples/demo.vxt $src/examples/gallery/*.vxt $cases/*.vxt"
 optsets="none -NOROTATE -NOROTATE,-SMALL -ASCII -WIDE -NOBLCKNARRW -50"
-for vxt in $examples; do
-  [ -f "$vxt" ] || continue
+example_checks() {
+  vxt=$1
   base=$(basename "$vxt" .vxt)
   for set in $optsets; do
     opts=$(echo "$set" | sed 's/^none$//; s/,/ /g')
@@ -144,6 +146,20 @@ for vxt in $examples; do
       esac
     done
   done
+}
+for vxt in $examples; do
+  [ -f "$vxt" ] || continue
+  (passed=0 failed=0; example_checks "$vxt"; echo "TALLY $passed $failed") \
+    >"$work/$(basename "$vxt" .vxt).verdicts" 2>&1 &
+done
+wait
+for vxt in $examples; do
+  [ -f "$vxt" ] || continue
+  v="$work/$(basename "$vxt" .vxt).verdicts"
+  tally=$(sed -n 's/^TALLY //p' "$v")
+  if [ -z "$tally" ]; then fail "$(basename "$vxt"): its checks did not finish: $(tail -n 2 "$v" | tr '\n' ' ')"; continue; fi
+  grep -v '^TALLY ' "$v"
+  passed=$((passed + ${tally% *})) failed=$((failed + ${tally#* }))
 done
 
 # 2. The hand-written sampler of every kind of output line, in both

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/quoted_text.h"
+
 namespace vxt {
 
 void fail(const char* text) { throw Failure(text); }
@@ -20,7 +22,9 @@ std::string diagnostic(std::string_view file, unsigned long line, std::string_vi
     if (line > 0) out.append(":").append(std::to_string(line));
     out.append(": ");
   }
-  return out.append(text);
+  // Names, words and values come from the user and the file: a line of ours never carries a
+  // control byte to the terminal, nor a line end that would forge a line.
+  return without_controls(out.append(text));
 }
 
 void warn(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text) {

@@ -12,6 +12,8 @@ class MessageSink {
   virtual void write(std::string_view text) = 0;
   /// Ends a message line.
   virtual void line_end() = 0;
+  /// Whether the messages go to a terminal, which obeys control bytes.
+  virtual bool is_terminal() const { return false; }
 };
 
 }  // namespace vxt

@@ -1,6 +1,7 @@
 #include "cli/set_up_run.h"
 
 #include "base/failure.h"
+#include "base/quoted_text.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/interactive_set_up.h"
@@ -15,8 +16,8 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
   InputProbe probe =
       state.input_name.empty() ? InputProbe::missing : fs.probe_input(state.input_name);
   if (probe == InputProbe::present) return;
-  show_usage(console,
-             usage_screen(state.input_name, versions.version_text, versions.version_formula));
+  show_usage(console, usage_screen(as_shown(console, state.input_name), versions.version_text,
+                                   versions.version_formula));
   // The screen says the file cannot be found; an empty one was found.
   Failure failure(FailureKind::usage, "");
   if (probe == InputProbe::empty) failure.because("the file is empty").in_file(state.input_name);

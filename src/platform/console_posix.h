@@ -14,6 +14,7 @@ class PosixConsole : public Console {
 
   void write(std::string_view text) override;
   void line_end() override;
+  bool is_terminal() const override { return stderr_is_terminal_; }
   void set_colour(int colour) override;
   ByteSink& screen_output() override;
 

@@ -52,7 +52,8 @@ void check_header(ConverterState& state, LineReader& input) {
   input.read_first_line(state.record_line);
   if (state.record_line == kVxtHeader) return;
   throw Failure(FailureKind::header_check,
-                "\a" "The file " + state.input_name + " is not a proper VXT file.")
+                "\a" "The file " + as_shown(*state.console, state.input_name) +
+                    " is not a proper VXT file.")
       .because(header_cause(state.record_line));
 }
 

@@ -82,6 +82,34 @@ TEST(RunConversion, ALoneLineFeedInACrLfFileNamesTheRecordItSwallowed) {
   for (const Case& c : cases) EXPECT_EQ(run(c.file).shown, c.shown) << c.file;
 }
 
+// The echo, the header message and the usage screen carry bytes of the file and of names: on a
+// terminal their control bytes but tab are shown, elsewhere they pass as the original wrote
+// them. Our own lines show them always.
+TEST(RunConversion, OnATerminalTheOriginalsTextsShowControlBytes) {
+  for (bool terminal : {false, true}) {
+    auto shown = [&](const std::string& name, const std::string& input) {
+      test::FakeFileSystem fs;
+      if (!input.empty()) fs.files[name + ".vxt"] = input;
+      test::ScriptedConsole console;
+      console.messages_on_terminal = terminal;
+      run_conversion({name, "out"}, console, console, fs);
+      return console.shown;
+    };
+    auto esc = [&](const std::string& raw, const std::string& escaped) {
+      return terminal ? escaped : raw;
+    };
+    EXPECT_EQ(shown("fig", kHead + "%,0,\x1b[2J\ta,\r\n"),
+              kBanner + esc("%,0,\x1b[2J\ta", "%,0,\\x1B[2J\ta") + "\n*\n");
+    EXPECT_EQ(shown("n\x1b", "bad\r\n"),
+              kBanner + "\n\aThe file " + esc("n\x1b", "n\\x1B") +
+                  ".vxt is not a proper VXT file.\n\n"
+                  "vxtconv: n\\x1B.vxt:1: the first line is \"bad\", not \" Vextal VXT file\"\n");
+    EXPECT_NE(shown("gone\x1b", "").find("! I can't find the file `" + esc("gone\x1b", "gone\\x1B") +
+                                         ".vxt'.\n"),
+              std::string::npos);
+  }
+}
+
 TEST(RunConversion, PassTwoReadsTheWorkFileByTheLineRules) {
   // The comment's text ends in LF, so its work line "%X,0,ab" LF CR LF reads back as one line
   // up to the end of the file, and gets a CR LF of its own.

@@ -44,6 +44,7 @@ class ScriptedConsole : public Console, public Terminal {
  public:
   void write(std::string_view text) override;
   void line_end() override { write("\n"); }
+  bool is_terminal() const override { return messages_on_terminal; }
   void set_colour(int colour) override { shown += "<" + std::to_string(colour) + ">"; }
   ByteSink& screen_output() override { return screen; }
   bool input_and_output_are_terminals() override { return terminals; }
@@ -62,6 +63,8 @@ class ScriptedConsole : public Console, public Terminal {
   std::string shown;
   StringSink screen;
   bool terminals = false;
+  /// Whether the messages count as shown on a terminal.
+  bool messages_on_terminal = false;
   int keys_waited = 0;
   CursorPosition cursor;
   bool cursor_visible = true;

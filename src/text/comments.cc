@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "base/quoted_text.h"
 #include "text/characters.h"
 #include "text/kanji_encoding.h"
 #include "text/string_checks.h"
@@ -49,7 +50,8 @@ void copy_as_comment(ConverterState& state) {
   if (record.command_letter == "%") {
     // In pieces, so that a long comment is shown without a copy of it.
     MessageSink& console = *state.console;
-    put_record_text(state, [&](std::string_view piece) { console.write(piece); }, first_invalid);
+    put_record_text(state, [&](std::string_view piece) { write_shown(console, piece); },
+                    first_invalid);
     console.line_end();
   }
   LineWriter& work = *state.work;

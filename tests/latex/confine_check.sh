@@ -184,6 +184,29 @@ for pkg in $pkgs; do
   document "$pkg-before" "$pkg" before
   document "$pkg-after" "$pkg" after
 done
+# pkg_checks PKG ROUTE: the document with PKG alone, and with vxtconv
+# before and after it, compared.
+pkg_checks() {
+  pkg=$1 route=$2
+  typeset "$pkg-none" $route || return
+  for order in before after; do
+    n="$pkg-$order"
+    typeset "$n" $route || continue
+    same "$work/$route/$n-1.pgm" "$work/$route/$pkg-none-1.pgm" "$pkg loaded $order vxtconv ($route), page 1"
+    same "$work/$route/$n-3.pgm" "$work/$route/$pkg-none-3.pgm" "$pkg loaded $order vxtconv ($route), page 3"
+    same "$work/$route/$n-2.pgm" "$work/$route/alone-2.pgm" "$pkg loaded $order vxtconv ($route), the figure"
+    if [ $route = lua ]; then
+      changed=$(diff "$work/$route/$n.meanings" "$work/$route/$pkg-none.meanings" | sed -n 's/^[<>] \([^	]*\).*/\1/p' | sort -u | head -n 5 | tr '\n' ' ')
+      if [ -n "$changed" ]; then fail "$pkg loaded $order vxtconv ($route): commands changed or added: $changed"
+      else pass; fi
+    fi
+  done
+}
+
+# The figure alone in each route first; then every package in every route
+# at once, each in a shell of its own whose messages and tally are
+# gathered when all have ended.
+done_routes=
 for route in $routes; do
   typeset alone $route || continue
   # the figure is drawn, on page 2: more dark pixels than its page
@@ -192,20 +215,19 @@ for route in $routes; do
   if [ "${inked:-0}" -le 200 ]; then
     fail "alone ($route): the figure page is empty or not rendered (${inked:-no} dark pixels)"
   else pass; fi
+  done_routes="$done_routes $route"
   for pkg in $pkgs; do
-    typeset "$pkg-none" $route || continue
-    for order in before after; do
-      n="$pkg-$order"
-      typeset "$n" $route || continue
-      same "$work/$route/$n-1.pgm" "$work/$route/$pkg-none-1.pgm" "$pkg loaded $order vxtconv ($route), page 1"
-      same "$work/$route/$n-3.pgm" "$work/$route/$pkg-none-3.pgm" "$pkg loaded $order vxtconv ($route), page 3"
-      same "$work/$route/$n-2.pgm" "$work/$route/alone-2.pgm" "$pkg loaded $order vxtconv ($route), the figure"
-      if [ $route = lua ]; then
-        changed=$(diff "$work/$route/$n.meanings" "$work/$route/$pkg-none.meanings" | sed -n 's/^[<>] \([^	]*\).*/\1/p' | sort -u | head -n 5 | tr '\n' ' ')
-        if [ -n "$changed" ]; then fail "$pkg loaded $order vxtconv ($route): commands changed or added: $changed"
-        else pass; fi
-      fi
-    done
+    (passed=0 failed=0; pkg_checks $pkg $route; echo "TALLY $passed $failed") >"$work/$pkg-$route.verdicts" 2>&1 &
+  done
+done
+wait
+for route in $done_routes; do
+  for pkg in $pkgs; do
+    v="$work/$pkg-$route.verdicts"
+    tally=$(sed -n 's/^TALLY //p' "$v")
+    if [ -z "$tally" ]; then fail "$pkg ($route): its checks did not finish: $(tail -n 2 "$v" | tr '\n' ' ')"; continue; fi
+    grep -v '^TALLY ' "$v"
+    passed=$((passed + ${tally% *})) failed=$((failed + ${tally#* }))
   done
 done
 finish

@@ -70,6 +70,13 @@ $lib_on_exit"
 # check ends (see above).
 make_work() {
   work=$(mktemp -d "${TMPDIR:-/tmp}/vxtconv-$1.XXXXXX") || exit 1
+  lib_owner=$(lib_self)
+}
+
+# lib_self: the process number of the shell that runs it, a subshell's own
+# too ($$ names the check's main shell everywhere).
+lib_self() {
+  exec sh -c 'echo $PPID'
 }
 
 # setup_work NAME SRCDIR CONVERTER: sets $src and $conv to absolute paths,
@@ -99,6 +106,11 @@ finish() {
 lib_clean_up() {
   lib_status=$1
   trap - EXIT INT TERM HUP
+  # A subshell that takes over the traps (a background job signalled before
+  # it has reset them) ends alone: the work directory is its parent's.
+  if [ -n "${lib_owner:-}" ] && [ "$(lib_self)" != "$lib_owner" ]; then
+    exit "$lib_status"
+  fi
   eval "$lib_on_exit"
   if [ -n "${work:-}" ] && [ -d "$work" ]; then
     if [ "$lib_status" -eq 1 ] || [ "$failed" -gt 0 ] || [ -n "${KEEP:-}" ]; then

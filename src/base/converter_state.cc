@@ -18,8 +18,10 @@ namespace {
                   ", outside -32768 to 32767");
 }
 
+}  // namespace
+
 // Parameter i scaled; an "Overflow" says which parameter and scale gave it.
-int16_t scaled_param(const ConverterState& state, int i) {
+int16_t detail::scaled_param(const ConverterState& state, int i) {
   try {
     return scale_round(state.record.params[i], state.options.scale);
   } catch (Failure& failure) {
@@ -28,14 +30,5 @@ int16_t scaled_param(const ConverterState& state, int i) {
   }
 }
 
-}  // namespace
-
-int16_t convert_param(ConverterState& state, int i) {
-  int16_t& entry = state.record.params[i];
-  entry = scaled_param(state, i);
-  return entry;
-}
-
-int16_t converted_param(const ConverterState& state, int i) { return scaled_param(state, i); }
 
 }  // namespace vxt

@@ -128,9 +128,19 @@ inline int16_t written_y(const ConverterState& state, int16_t y) {
 }
 /// Widens the state's bounding box with a written point.
 inline void note_point(ConverterState& state, int16_t x, int16_t y) { note_point(state.box, x, y); }
+namespace detail {
+int16_t scaled_param(const ConverterState& state, int i);
+}  // namespace detail
 /// Converts parameter i in place with scale_round and returns it.
-int16_t convert_param(ConverterState& state, int i);
+inline int16_t convert_param(ConverterState& state, int i) {
+  int16_t& entry = state.record.params[i];
+  // At full scale floor(v + 0.5) is v itself: the entry stays as it is.
+  if (state.options.scale != 1.0f) entry = detail::scaled_param(state, i);
+  return entry;
+}
 /// Parameter i converted with scale_round, leaving params as it was.
-int16_t converted_param(const ConverterState& state, int i);
+inline int16_t converted_param(const ConverterState& state, int i) {
+  return state.options.scale == 1.0f ? state.record.params[i] : detail::scaled_param(state, i);
+}
 
 }  // namespace vxt

@@ -36,6 +36,17 @@ class LineWriter {
     next_ += write_int(next_, n);
     return *this;
   }
+  /// Appends "(x,y)", the text of a point, with the decimal texts of two 16-bit values.
+  LineWriter& put_point(int16_t x, int16_t y) {
+    // One check of the room for the whole point, whose pieces then go straight in.
+    if (room() < 2 * kIntTextMax + 3) flush();
+    *next_++ = '(';
+    next_ += write_int(next_, x);
+    *next_++ = ',';
+    next_ += write_int(next_, y);
+    *next_++ = ')';
+    return *this;
+  }
   /// Ends the current line with CR LF.
   void end_line() {
     if (room() < 2) flush();

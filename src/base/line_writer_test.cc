@@ -47,6 +47,22 @@ TEST(LineWriter, PiecesAcrossAndBeyondTheBufferArriveInOrder) {
   EXPECT_EQ(out.lines_written(), 6u);
 }
 
+TEST(LineWriter, PutPointWritesBothValuesInParenthesesAcrossBuffers) {
+  test::StringSink sink;
+  std::string expected;
+  {
+    LineWriter out(sink);
+    for (int n = -32768; n <= 32767; n += 3) {
+      auto x = static_cast<int16_t>(n), y = static_cast<int16_t>(-1 - n);
+      out.put_point(x, y);
+      expected += "(" + std::to_string(x) + "," + std::to_string(y) + ")";
+      if (n % 7 == 0) out.put('a'), expected += 'a';
+    }
+    out.flush();
+  }
+  EXPECT_EQ(sink.bytes, expected);
+}
+
 TEST(LineWriter, TellsWhetherEveryLineBegunIsEnded) {
   test::StringSink sink;
   LineWriter out(sink);

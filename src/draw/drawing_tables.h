@@ -50,8 +50,6 @@ constexpr std::string_view shade_level_text(int16_t level) {
 }
 
 /// Appends a written point, "(" X "," Y ")", to the current line.
-inline void put_point(LineWriter& line, int16_t x, int16_t y) {
-  line.put('(').put_int(x).put(',').put_int(y).put(')');
-}
+inline void put_point(LineWriter& line, int16_t x, int16_t y) { line.put_point(x, y); }
 
 }  // namespace vxt

@@ -42,10 +42,9 @@ Corners convert_corners(ConverterState& state) {
 void handle_line(ConverterState& state) {
   LineWriter& work = *state.work;
   work.line("% line");
-  work.put(line_style_command(state.line_style)).put('(');
+  work.put(line_style_command(state.line_style));
   auto [x1, y1, x2, y2] = convert_corners(state);
-  work.put_int(x1).put(',').put_int(y1).put(")(").put_int(x2).put(',').put_int(y2).put(')');
-  work.end_line();
+  work.put_point(x1, y1).put_point(x2, y2).end_line();
   note_point(state, x1, y1);
   note_point(state, x2, y2);
   state.line_tally += 2;

@@ -112,6 +112,7 @@ struct ConverterState {
   /// Bytes above 127 in the S and K strings of pass 1 without --kanji, for one warning at its
   /// end: how the strings read, and which of the two kinds held them.
   TextSurvey unset_text;
+  int unset_strings_surveyed = 0;
   bool unset_in_s = false;
   bool unset_in_k = false;
   /// Whether a string that reads as UTF-8 was read in another encoding (warned once).

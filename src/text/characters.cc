@@ -130,8 +130,14 @@ void write_escaped_char(ConverterState& state, char c) {
 }
 
 bool is_tex_special(char c) {
-  return backslash_chars.find(c) != std::string_view::npos ||
-         symbol_chars.find(c) != std::string_view::npos;
+  // backslash_chars and symbol_chars, as a switch: it runs over every byte of a K string.
+  switch (c) {
+    case '#': case '$': case '%': case '&': case '\\': case '_': case '{': case '}':
+    case '^': case '~':
+      return true;
+    default:
+      return false;
+  }
 }
 
 unsigned char printable_code(unsigned char c) { return c < 32 || c > 126 ? ' ' : c; }

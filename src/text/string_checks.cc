@@ -1,5 +1,6 @@
 #include "text/string_checks.h"
 
+#include <array>
 #include <string>
 
 #include "base/failure.h"
@@ -30,9 +31,17 @@ void say(ConverterState& state, const std::string& text) {
 // read by its characters, whose trail bytes may be "\" or braces; in the other encodings every
 // byte below 128 is a character of its own.
 std::string tex_specials_in(std::string_view text) {
-  TextSurvey survey;
-  survey_text(survey, text, 1);
-  bool sjis = survey.first_high_line != 0 && reads_as(survey, KanjiEncoding::sjis);
+  // Most K strings hold none: those are passed over without decoding anything, by a loop
+  // without branches.
+  static const std::array<bool, 256> kSpecial = [] {
+    std::array<bool, 256> table{};
+    for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = is_tex_special(static_cast<char>(b));
+    return table;
+  }();
+  bool any = false;
+  for (char c : text) any |= kSpecial[static_cast<unsigned char>(c)];
+  if (!any) return "";
+  bool sjis = has_high_byte(text) && is_valid_in(text, KanjiEncoding::sjis);
   std::string found;
   std::string named;
   for (size_t at = 0; at < text.size();) {
@@ -77,8 +86,14 @@ void check_string_bytes(ConverterState& state, bool kanji) {
   if (state.options.kanji == KanjiEncoding::none) {
     if (kanji) warn_tex_specials(state);
     if (!has_high_byte(text)) return;
-    survey_text(state.unset_text, text, state.line_number);
     (kanji ? state.unset_in_k : state.unset_in_s) = true;
+    // The advice of the warning comes from the first strings: reading every one of a large
+    // Japanese drawing in three encodings cost it half again as many instructions. (With
+    // --kanji=auto every text is read.)
+    constexpr int kSurveyedStrings = 256;
+    if (state.unset_strings_surveyed == kSurveyedStrings) return;
+    ++state.unset_strings_surveyed;
+    survey_text(state.unset_text, text, state.line_number);
     return;
   }
   // The sequences not valid in the encoding are told as the string is written.

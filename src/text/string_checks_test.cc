@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "test_support/state_fixture.h"
+#include "text/characters.h"
+#include "text/text_tables.h"
 
 namespace vxt {
 namespace {
@@ -31,6 +33,16 @@ Checked check(KanjiEncoding encoding, const std::vector<std::string>& records) {
 }
 
 const std::string kLine = "vxtconv: fig.vxt:7: ";
+
+// TeX's specials are the characters set behind a backslash and the two set as symbols.
+TEST(StringChecks, TexSpecialsAreTheBackslashAndSymbolCharacters) {
+  for (int b = 0; b < 256; ++b) {
+    char c = static_cast<char>(b);
+    bool listed = backslash_chars.find(c) != std::string_view::npos ||
+                  symbol_chars.find(c) != std::string_view::npos;
+    EXPECT_EQ(is_tex_special(c), listed) << b;
+  }
+}
 
 // 95 5C is 表 and 83 7B is ボ in Shift_JIS: their trail bytes are no backslash and no brace.
 TEST(StringChecks, WithoutKanjiTheSpecialsOfAKStringAreNamedAndWrittenAsTheyStand) {

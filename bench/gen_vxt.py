@@ -119,24 +119,10 @@ def mixed_group(rng):
 
 
 def write_mixed(path, size):
-    rng = Numbers(0x5EED0001)
-    with open(path, "wb") as f:
-        f.write(HEADER)
-        f.write(b"benchmark: mixed drawing\r\n")
-        written = 0
-        # A drawing starts with a font and attributes, as the plotting program writes it.
-        start = record("F", [0, 0, 10, 0, 0, 0]) + record("A", [0, 10]) + record("O", [0])
-        chunk = [start]
-        pending = len(start)
-        while written + pending < size:
-            group = mixed_group(rng)
-            chunk.append(group)
-            pending += len(group)
-            if pending > 1 << 20:
-                f.write("".join(chunk).encode("latin-1"))
-                written += pending
-                chunk, pending = [], 0
-        f.write("".join(chunk).encode("latin-1"))
+    # A drawing starts with a font and attributes, as the plotting program writes it.
+    write_groups(path, size, 0x5EED0001, b"benchmark: mixed drawing\r\n",
+                 record("F", [0, 0, 10, 0, 0, 0]) + record("A", [0, 10]) + record("O", [0]),
+                 mixed_group)
 
 
 def strings_group(rng):

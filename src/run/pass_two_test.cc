@@ -85,6 +85,19 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block, size
   return copy;
 }
 
+// Pass 2 over `work` gives the bytes, stars and count of copying it line by line.
+void expect_line_reading_result(const std::string& work, long long interval, size_t block,
+                                size_t chunk, WorkLines kind) {
+  Copy copy = pass_two_of(work, interval, block, chunk, kind);
+  std::string where = "work '" + work + "', interval " + std::to_string(interval) +
+                      ", block " + std::to_string(block) + ", read " + std::to_string(chunk);
+  long long lines = lines_in(work);
+  ASSERT_EQ(copy.file_bytes, copied_by_lines(work, interval, false)) << where;
+  ASSERT_EQ(copy.stars, std::string(lines / interval, '*')) << where;
+  ASSERT_EQ(copy.screen, copied_by_lines(work, interval, true)) << where;
+  ASSERT_EQ(copy.copy_count, lines) << where;
+}
+
 // Every block size and every read size from 1 to 12 byte puts a CR LF across a block boundary
 // somewhere, with bytes of an earlier read still in the buffer behind the end of a short one.
 TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
@@ -104,15 +117,7 @@ TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
     for (long long interval : {1, 2, 3})
       for (size_t block = 1; block <= 12; ++block)
         for (size_t chunk = 1; chunk <= 12; ++chunk) {
-          Copy copy = pass_two_of(work, interval, block, chunk);
-          std::string where = "work '" + work + "', interval " + std::to_string(interval) +
-                              ", block " + std::to_string(block) + ", read " +
-                              std::to_string(chunk);
-          long long lines = lines_in(work);
-          ASSERT_EQ(copy.file_bytes, copied_by_lines(work, interval, false)) << where;
-          ASSERT_EQ(copy.stars, std::string(lines / interval, '*')) << where;
-          ASSERT_EQ(copy.screen, copied_by_lines(work, interval, true)) << where;
-          ASSERT_EQ(copy.copy_count, lines) << where;
+          expect_line_reading_result(work, interval, block, chunk, WorkLines::unknown);
         }
 }
 
@@ -128,15 +133,7 @@ TEST(PassTwo, PlainLinesGiveTheLineReadingResult) {
     for (long long interval : {1, 2, 3, 7})
       for (size_t block = 1; block <= 12; ++block)
         for (size_t chunk : {size_t{1}, size_t{3}, size_t{5}, size_t{64}}) {
-          Copy copy = pass_two_of(work, interval, block, chunk, WorkLines::plain);
-          std::string where = "work '" + work + "', interval " + std::to_string(interval) +
-                              ", block " + std::to_string(block) + ", read " +
-                              std::to_string(chunk);
-          long long lines = lines_in(work);
-          ASSERT_EQ(copy.file_bytes, copied_by_lines(work, interval, false)) << where;
-          ASSERT_EQ(copy.stars, std::string(lines / interval, '*')) << where;
-          ASSERT_EQ(copy.screen, copied_by_lines(work, interval, true)) << where;
-          ASSERT_EQ(copy.copy_count, lines) << where;
+          expect_line_reading_result(work, interval, block, chunk, WorkLines::plain);
         }
   ConverterState state;
   state.star_interval = 1;

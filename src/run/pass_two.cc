@@ -107,10 +107,10 @@ long long count_line_feeds(const char* p, const char* end) {
   return total;
 }
 
-// Where pass 1 proved the lines plain, reading them by the rules and writing each with CR LF
-// gives back the bytes as they are, and each LF ends a line: the blocks are copied whole and
-// only their LFs are counted, for the stars (which go to the console, apart from the text).
-// Returns false, having read nothing, for an empty work file, which is left to the rules.
+// Where pass 1 proved the lines plain, reading them with read_text_line and writing each with
+// CR LF gives back the bytes as they are, and each LF ends a line: the blocks are copied whole
+// and only their LFs are counted, for the stars (which go to the console, apart from the text).
+// Returns false, having read nothing, for an empty work file, which is left to copy_lines.
 // Gain: 7 % fewer instructions converting a mixed drawing than the scan of pass_two (callgrind).
 bool copy_plain_blocks(ByteSource& work, LineWriter& out, StarCounter& stars, size_t block_size) {
   auto buffer = std::make_unique_for_overwrite<char[]>(block_size);

@@ -122,7 +122,7 @@ TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
 }
 
 // Lines that pass 1 proved plain are copied in blocks: the same bytes, stars and count as
-// by the rules, whatever the block, the read size and the star interval.
+// copied_by_lines gives, whatever the block, the read size and the star interval.
 TEST(PassTwo, PlainLinesGiveTheLineReadingResult) {
   const std::string works[] = {
       "ab\r\n",

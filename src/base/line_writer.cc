@@ -13,6 +13,7 @@ LineWriter& LineWriter::put_long(std::string_view piece) {
   if (piece.size() >= kBufferSize) {
     flush();
     sink_.write(piece.data(), piece.size());
+    handed_on_ += piece.size();
     line_end_ = nullptr;
     return *this;
   }
@@ -28,7 +29,9 @@ LineWriter& LineWriter::put_long(std::string_view piece) {
 
 void LineWriter::flush() {
   if (next_ == buffer_.get()) return;
-  sink_.write(buffer_.get(), static_cast<size_t>(next_ - buffer_.get()));
+  size_t size = static_cast<size_t>(next_ - buffer_.get());
+  sink_.write(buffer_.get(), size);
+  handed_on_ += size;
   line_end_ = next_ == line_end_ ? buffer_.get() : nullptr;
   next_ = buffer_.get();
 }

@@ -47,12 +47,15 @@ class LineWriter {
     *next_++ = ')';
     return *this;
   }
+  /// Bytes of the CR LF that ends every line.
+  static constexpr size_t kLineEndSize = 2;
+
   /// Ends the current line with CR LF.
   void end_line() {
-    if (room() < 2) flush();
+    if (room() < kLineEndSize) flush();
     next_[0] = '\r';
     next_[1] = '\n';
-    next_ += 2;
+    next_ += kLineEndSize;
     line_end_ = next_;
     ++lines_;
   }
@@ -67,6 +70,10 @@ class LineWriter {
   void flush();
   /// Number of lines ended so far.
   unsigned long lines_written() const { return lines_; }
+  /// Number of bytes written so far, those still buffered included.
+  unsigned long long bytes_written() const {
+    return handed_on_ + static_cast<unsigned long long>(next_ - buffer_.get());
+  }
 
  private:
   static constexpr size_t kBufferSize = 1 << 17;
@@ -80,6 +87,7 @@ class LineWriter {
   // Where the last line end stands in the buffer; nullptr while a line handed on is open.
   char* line_end_;
   unsigned long lines_ = 0;
+  unsigned long long handed_on_ = 0;
 };
 
 }  // namespace vxt

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,9 @@ class OutputFile : public ByteSink {
  public:
   /// Makes the written bytes the file's content (flush, close, put into place).
   virtual void commit() = 0;
+  /// Says that exactly `size` bytes will be written. Where the file system can, their room is
+  /// taken at once; nothing fails here (a write that finds no room does).
+  virtual void reserve(uint64_t size) { static_cast<void>(size); }
 };
 
 /// The private work file of one run: written in pass 1, read back in pass 2, never left behind.

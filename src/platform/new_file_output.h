@@ -21,6 +21,7 @@ class NewFileOutput : public OutputFile {
   int fd() const { return fd_.get(); }
 
   void write(const char* data, size_t size) override;
+  void reserve(uint64_t size) override;
   /// Renames the new file over the target's name, unless that name now leads to the input or
   /// a signal that ends the run is already waiting: then the earlier output stays as it was,
   /// and the signal ends the run when the commit lets it through.

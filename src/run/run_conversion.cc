@@ -109,6 +109,19 @@ void write_head(const ConverterState& state, LineWriter& out) {
   out.line("%");
 }
 
+// The lines after the copied work lines, and their size.
+constexpr std::string_view kFootLines[] = {"%", "\\end{picture}"};
+
+void write_foot(LineWriter& out) {
+  for (std::string_view line : kFootLines) out.line(line);
+}
+
+unsigned long long foot_size() {
+  unsigned long long size = 0;
+  for (std::string_view line : kFootLines) size += line.size() + LineWriter::kLineEndSize;
+  return size;
+}
+
 // Pass 2 may hold a line as long as the longest of pass 1; that one is not needed any more.
 void release_record_line(ConverterState& state) {
   std::string().swap(state.record_line);
@@ -148,6 +161,9 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   state.star_interval = state.line_tally / 80 + 1;
   LineWriter out(*output);
   write_head(state, out);
+  // Plain work lines are copied as they are: the picture's size is known before it is written.
+  if (lines == WorkLines::plain)
+    output->reserve(out.bytes_written() + work.bytes_written() + foot_size());
   bool nothing_drawn = work.lines_written() == 0;
   try {
     pass_two(state, work_file->reopen_for_reading(), out, console, to_console, lines);
@@ -158,8 +174,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
           .in_file(state.input_name);
     throw;
   }
-  out.line("%");
-  out.line("\\end{picture}");
+  write_foot(out);
   out.flush();
   output->commit();
   console.line_end();

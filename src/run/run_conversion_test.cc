@@ -49,6 +49,20 @@ TEST(RunConversion, WritesHeadWorkLinesAndTrailer) {
   EXPECT_EQ(result.shown, kBanner + "**\n");
 }
 
+TEST(RunConversion, TheOutputIsReservedAtItsSizeWhenTheWorkLinesArePlain) {
+  // Lines of every kind, one as long as the writers' buffers, and comments.
+  std::string plain = kHead + "%,0,note,\r\nL,4,100,200,300,400,\r\n%,0," +
+                      std::string(200000, 'x') + ",\r\nS,0,text,\r\nZ,1,5,";
+  RunResult result = run(plain);
+  ASSERT_EQ(result.status, 0);
+  ASSERT_EQ(result.fs.reserved.count("out.tex"), 1u);
+  EXPECT_EQ(result.fs.reserved["out.tex"], result.fs.files["out.tex"].size());
+  // A line feed inside a line is copied by the line rules: the size is not known before.
+  RunResult unknown = run(kHead + "%,0,a\nb,\r\n");
+  ASSERT_EQ(unknown.status, 0);
+  EXPECT_EQ(unknown.fs.reserved.count("out.tex"), 0u);
+}
+
 TEST(RunConversion, TheConsoleGetsTheSameBytesAsAFile) {
   RunResult to_file = run(kHead + "%,0,note,\r\n");
   RunResult to_screen = run(kHead + "%,0,note,\r\n", {"fig"});

@@ -91,6 +91,7 @@ class FakeOutput : public OutputFile {
     fail_if_listed(fs_, "write " + name_);
     bytes_.append(data, size);
   }
+  void reserve(uint64_t size) override { fs_.reserved[name_] = size; }
   void commit() override {
     fs_.files[name_] = bytes_;
     fs_.log.push_back("commit " + name_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
@@ -88,6 +89,8 @@ class FakeFileSystem : public FileSystem {
   std::unique_ptr<OutputFile> create_output(const std::string& name) override;
 
   std::map<std::string, std::string> files;
+  /// Outputs and the size each said it would get (OutputFile::reserve).
+  std::map<std::string, uint64_t> reserved;
   std::set<std::string> directories;
   /// Path (or "work" for the work file) to the failure text that touching it gives.
   std::map<std::string, std::string> failures;

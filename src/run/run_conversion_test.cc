@@ -50,7 +50,8 @@ TEST(RunConversion, WritesHeadWorkLinesAndTrailer) {
 }
 
 TEST(RunConversion, TheOutputIsReservedAtItsSizeWhenTheWorkLinesArePlain) {
-  // Lines of every kind, one as long as the writers' buffers, and comments.
+  // Records that draw, write text and are copied as comments, one longer than the writers'
+  // buffers.
   std::string plain = kHead + "%,0,note,\r\nL,4,100,200,300,400,\r\n%,0," +
                       std::string(200000, 'x') + ",\r\nS,0,text,\r\nZ,1,5,";
   RunResult result = run(plain);

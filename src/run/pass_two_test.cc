@@ -121,6 +121,17 @@ TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
         }
 }
 
+// Pass 2 reads one line whatever the work file holds, and an empty one has none.
+void expect_empty_work_file_fails(WorkLines lines) {
+  ConverterState state;
+  state.star_interval = 1;
+  test::ScriptedConsole console;
+  test::StringSink sink;
+  LineWriter out(sink);
+  test::StringSource source("");
+  EXPECT_THROW(pass_two(state, source, out, console, false, lines), Failure);
+}
+
 // Lines that pass 1 proved plain are copied in blocks: the same bytes, stars and count as
 // copied_by_lines gives, whatever the block, the read size and the star interval.
 TEST(PassTwo, PlainLinesGiveTheLineReadingResult) {
@@ -135,23 +146,11 @@ TEST(PassTwo, PlainLinesGiveTheLineReadingResult) {
         for (size_t chunk : {size_t{1}, size_t{3}, size_t{5}, size_t{64}}) {
           expect_line_reading_result(work, interval, block, chunk, WorkLines::plain);
         }
-  ConverterState state;
-  state.star_interval = 1;
-  test::ScriptedConsole console;
-  test::StringSink sink;
-  LineWriter out(sink);
-  test::StringSource source("");
-  EXPECT_THROW(pass_two(state, source, out, console, false, WorkLines::plain), Failure);
+  expect_empty_work_file_fails(WorkLines::plain);
 }
 
 TEST(PassTwo, AnEmptyWorkFileIsReadAsOneLineAndFails) {
-  ConverterState state;
-  state.star_interval = 1;
-  test::ScriptedConsole console;
-  test::StringSink sink;
-  LineWriter out(sink);
-  test::StringSource source("");
-  EXPECT_THROW(pass_two(state, source, out, console, false), Failure);
+  expect_empty_work_file_fails(WorkLines::unknown);
 }
 
 TEST(PassTwo, ALineLongerThanTheBlockIsHeldWhole) {

@@ -36,6 +36,7 @@ void LineReader::read_first_line(std::string& line) {
 void LineReader::read_text_line(std::string& line) {
   std::string_view read = read_line(line);
   if (read.data() != line.data()) line.assign(read);
+  else line.resize(read.size());
 }
 
 std::string_view LineReader::read_line(std::string& spill) {
@@ -56,7 +57,9 @@ std::string_view LineReader::read_line(std::string& spill) {
     }
   }
   read_by_bytes(spill);
-  return spill;
+  size_t size = spill.size();
+  spill.append(kLineSlack, '\0');
+  return {spill.data(), size};
 }
 
 void LineReader::read_by_bytes(std::string& line) {

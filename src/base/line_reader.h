@@ -27,8 +27,11 @@ class LineReader {
   }
   /// Reads the next line into `line`; "Input past end of file" when at_end().
   void read_text_line(std::string& line);
+  /// Bytes after a line that read_line returns which may be read; they are not the line's.
+  static constexpr size_t kLineSlack = 8;
   /// Reads the next line and returns it: a view of the reader's buffer where the line lies
-  /// whole in it, else of `spill`, which then holds it. The view is valid until the next read.
+  /// whole in it, else of `spill`, which then holds it and kLineSlack bytes more. The view is
+  /// valid until the next read.
   std::string_view read_line(std::string& spill);
   /// Reads the file's first line; when a lone LF ends it, LF ends lines from then on.
   void read_first_line(std::string& line);
@@ -44,7 +47,8 @@ class LineReader {
   void read_by_bytes(std::string& line);
 
   ByteSource& source_;
-  char buffer_[kBufferSize];
+  // A line that ends at the end of the data still has its slack after it.
+  char buffer_[kBufferSize + kLineSlack] = {};
   size_t pos_ = 0;
   size_t end_ = 0;
   bool ended_ = false;

@@ -128,6 +128,27 @@ TEST(ReadTextLine, HoldsALongLine) {
   EXPECT_EQ(read_all(long_line + "\r\nend", 1 << 16), (std::vector<std::string>{long_line, "end"}));
 }
 
+// A line that read_line hands on from its spill string has the slack there too, and a line
+// read with read_text_line holds none of it.
+TEST(ReadTextLine, LinesFromTheSpillHaveTheirSlack) {
+  const std::string bytes = "L,2,10,20,\r\nP,2,3,4,\r\nlast";
+  for (size_t chunk : {size_t{1}, size_t{5}}) {
+    test::StringSource source(bytes, chunk);
+    LineReader reader(source);
+    std::string spill;
+    std::vector<std::string> lines;
+    while (!reader.at_end()) {
+      std::string_view line = reader.read_line(spill);
+      if (line.data() == spill.data()) {
+        EXPECT_GE(spill.size(), line.size() + LineReader::kLineSlack) << "'" << line << "'";
+      }
+      lines.emplace_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"L,2,10,20,", "P,2,3,4,", "last"}));
+  }
+  EXPECT_EQ(read_all(bytes, 1), (std::vector<std::string>{"L,2,10,20,", "P,2,3,4,", "last"}));
+}
+
 TEST(ReadTextLine, TellsWhetherALineHeldACrOrLfOfItsOwn) {
   struct Case {
     std::string bytes;

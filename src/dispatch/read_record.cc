@@ -42,8 +42,8 @@ bool is_comment_letter(std::string_view letter) {
   return letter.empty() || kHandledLetters.find(letter[0]) == std::string_view::npos;
 }
 
-void read_record(ConverterState& state, std::string_view line) {
-  parse_record(state.record, line);
+void read_record(ConverterState& state, std::string_view line, size_t slack) {
+  parse_record(state.record, line, slack);
   dispatch(state);
 }
 

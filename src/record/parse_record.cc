@@ -1,7 +1,6 @@
 #include "record/parse_record.h"
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "base/failure.h"
@@ -17,12 +16,6 @@ int16_t field_value(std::string_view field) { return real_to_int16(text_to_numbe
 // Position (0-based) of the first "," at or after `from`, or npos.
 size_t next_comma(std::string_view line, size_t from) {
   return from >= line.size() ? std::string_view::npos : line.find(',', from);
-}
-
-// The count text's value: a plain integer such as "4" directly, anything else by text_to_number.
-int16_t count_value(std::string_view text) {
-  std::optional<int16_t> plain = plain_count(text);
-  return plain ? *plain : field_value(text);
 }
 
 // The start of the record, as our lines about it show it.
@@ -57,34 +50,51 @@ size_t field_by_rules(std::string_view line, size_t comma, int i, int16_t& value
   return next;
 }
 
-void parse_params(InputRecord& record, std::string_view line, size_t comma) {
-  for (int i = 1; i <= record.param_count; ++i) {
-    int16_t value;
-    size_t next = plain_field(line, comma + 1, value);
-    if (next == std::string_view::npos) next = field_by_rules(line, comma, i, value);
-    if (next == std::string_view::npos) {
-      malformed(record_start(line) + ": count " + std::to_string(record.param_count) + ", but " +
-                fields_ended(i - 1));
-    }
+// Parameter i, the field after the "," at `comma`, when it is not a plain one: its value by
+// the number rules and the position of the "," that ends it. Out of line, as the loop over
+// the fields rarely comes here.
+[[gnu::noinline]] PlainRead other_field(const InputRecord& record, std::string_view line,
+                                        size_t comma, int i) {
+  PlainRead read{};
+  read.comma = field_by_rules(line, comma, i, read.value);
+  if (read.comma == std::string_view::npos) {
+    malformed(record_start(line) + ": count " + std::to_string(record.param_count) + ", but " +
+              fields_ended(i - 1));
+  }
+  return read;
+}
+
+void parse_params(InputRecord& record, std::string_view line, size_t comma, size_t slack) {
+  const int count = record.param_count;
+  for (int i = 1; i <= count; ++i) {
+    PlainRead read = plain_field(line, comma + 1, slack);
+    if (read.comma == std::string_view::npos) [[unlikely]]
+      read = other_field(record, line, comma, i);
     // Fields past the last entry are still checked; their values are dropped.
-    if (i <= kParamEntries) record.params[i] = value;
-    comma = next;
+    if (i <= kParamEntries) record.params[i] = read.value;
+    comma = read.comma;
   }
 }
 
 int16_t parse_count(std::string_view line, std::string_view count_text) {
   try {
-    return count_value(count_text);
+    return field_value(count_text);
   } catch (Failure& failure) {
     failure.because(record_start(line) + ": " + out_of_range("the count", count_text));
     throw;
   }
 }
 
-// Letter, count and parameters; returns the position of the "," that ends the count.
-size_t parse_head(InputRecord& record, std::string_view line) {
-  if (line.empty()) malformed("an empty line is not a record");
-  record.command_letter = line.substr(0, 1);
+// The "," that ends the count, found with the count's value: a plain count by plain_field,
+// any other by the number rules.
+size_t read_count(InputRecord& record, std::string_view line, size_t slack) {
+  if (line.size() > 2) {
+    PlainRead count = plain_field(line, 2, slack);
+    if (count.comma != std::string_view::npos) {
+      record.param_count = count.value;
+      return count.comma;
+    }
+  }
   // The count is short: a plain loop finds its "," sooner than a library search.
   size_t comma = 2;
   while (comma < line.size() && line[comma] != ',') ++comma;
@@ -92,9 +102,17 @@ size_t parse_head(InputRecord& record, std::string_view line) {
     bool has_comma = line.find(',') != std::string_view::npos;
     malformed(record_start(line) + " has no \",\" after its " + (has_comma ? "count" : "letter"));
   }
+  record.param_count = parse_count(line, line.substr(2, comma - 2));
+  return comma;
+}
+
+// Letter, count and parameters; returns the position of the "," that ends the count.
+size_t parse_head(InputRecord& record, std::string_view line, size_t slack) {
+  if (line.empty()) malformed("an empty line is not a record");
+  record.command_letter = line.substr(0, 1);
+  size_t comma = read_count(record, line, slack);
   record.count_text = line.substr(2, comma - 2);
-  record.param_count = parse_count(line, record.count_text);
-  parse_params(record, line, comma);
+  parse_params(record, line, comma, slack);
   return comma;
 }
 
@@ -107,8 +125,8 @@ size_t tail_size(std::string_view line, size_t comma) {
 
 }  // namespace
 
-void parse_record(InputRecord& record, std::string_view line) {
-  size_t comma = parse_head(record, line);
+void parse_record(InputRecord& record, std::string_view line, size_t slack) {
+  size_t comma = parse_head(record, line, slack);
   record.tail_text = line.substr(comma + 1, tail_size(line, comma));
 }
 

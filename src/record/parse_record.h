@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/converter_state.h"
@@ -8,6 +9,8 @@ namespace vxt {
 
 /// Parses one record line into `record` (letter, count, parameters, tail text); a malformed
 /// line ends the run with "Illegal function call". The record's texts are views of `line`.
-void parse_record(InputRecord& record, std::string_view line);
+/// `slack` bytes after the line may be read (LineReader::kLineSlack for its lines); what they
+/// hold makes no difference.
+void parse_record(InputRecord& record, std::string_view line, size_t slack = 0);
 
 }  // namespace vxt

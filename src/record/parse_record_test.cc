@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "base/numeric.h"
 #include "test_support/state_fixture.h"
 
 namespace vxt {
@@ -110,6 +111,41 @@ TEST(ParseRecord, PositionTwoIsNeverLookedAt) {
   parse_record(fixture.state.record, "L;2,1,2,");
   EXPECT_EQ(fixture.state.record.count_text, "2");
   EXPECT_EQ(fixture.state.record.params[2], 2);
+}
+
+// The count's value, or the failure, by the number rules.
+std::string count_by_number_rules(const std::string& count) {
+  try {
+    return std::to_string(real_to_int16(text_to_number(count)));
+  } catch (const Failure& failure) {
+    return failure.text();
+  }
+}
+
+// A record of that many fields, "1," each, read as the line reader hands it on: with commas
+// and digits after it that are not the line's.
+std::string count_read(const std::string& count, const std::string& by_rules) {
+  std::string line = "Q," + count + ",";
+  if (by_rules[0] != '-' && by_rules[0] >= '0' && by_rules[0] <= '9') {
+    for (int i = std::stoi(by_rules); i > 0; --i) line += "1,";
+  }
+  std::string buffer = line + "9,9,9,9,";
+  test::StateFixture fixture;
+  try {
+    parse_record(fixture.state.record, std::string_view(buffer).substr(0, line.size()), 8);
+  } catch (const Failure& failure) {
+    return failure.text();
+  }
+  return std::to_string(fixture.state.record.param_count);
+}
+
+TEST(ParseRecord, ReadsTheCountByTheNumberRules) {
+  for (std::string count : {"0", "4", "-3", "128", "32767", "-32768", "32768", "99999", "123456",
+                            "+4", "-0", "", "-", "1:2", "9:", "1/2", "1.0", " 4", "4 ", "&H4",
+                            "1e1", "00004", "-00003"}) {
+    std::string by_rules = count_by_number_rules(count);
+    EXPECT_EQ(count_read(count, by_rules), by_rules) << "'" << count << "'";
+  }
 }
 
 TEST(ParseRecord, CountsAbove128AreCheckedButDropped) {

@@ -42,10 +42,16 @@ struct PlainResult {
   size_t comma;
 };
 
-PlainResult by_plain_field(std::string_view line, size_t pos) {
-  int16_t value = 0;
-  size_t comma = plain_field(line, pos, value);
-  return {comma != std::string_view::npos, value, comma};
+// Bytes after the line that may be read (none for the first): commas and digits, which must
+// not be taken for the line's own.
+constexpr std::string_view kSlacks[] = {"", ",,,,,,,,", "1,,,,,,,", "12345678"};
+
+// The line in a longer buffer whose next bytes are `slack`.
+PlainResult by_plain_field(std::string_view line, size_t pos, std::string_view slack) {
+  std::string buffer = std::string(line) + std::string(slack);
+  std::string_view view = std::string_view(buffer).substr(0, line.size());
+  PlainRead read = plain_field(view, pos, slack.size());
+  return {read.comma != std::string_view::npos, read.value, read.comma};
 }
 
 // A sign or none, then 1 to 18 digits of a value within 16 bits: the shape that plain_field
@@ -62,11 +68,9 @@ bool is_plain(std::string_view field) {
   return magnitude <= (negative ? 32768 : 32767);
 }
 
-// Checks plain_field at the field that starts at `pos` against the number rules.
-void expect_rules_hold(const std::string& line, size_t pos) {
-  size_t comma = line.find(',', pos);
-  PlainResult plain = by_plain_field(line, pos);
-  std::string where = "'" + line + "' at " + std::to_string(pos);
+// What plain_field read at `pos` against the number rules on the field up to `comma`.
+void expect_agrees(const std::string& line, size_t pos, size_t comma, const PlainResult& plain,
+                   const std::string& where) {
   if (comma == std::string::npos) {
     EXPECT_FALSE(plain.taken) << where << ": a field without its ',' is not plain";
     return;
@@ -76,6 +80,18 @@ void expect_rules_hold(const std::string& line, size_t pos) {
   if (!plain.taken) return;
   EXPECT_EQ((Reading{plain.value, ""}), by_number_rules(field)) << where;
   EXPECT_EQ(plain.comma, comma) << where;
+}
+
+// Checks plain_field at the field that starts at `pos` against the number rules, with the
+// line alone and with bytes after it.
+void expect_rules_hold(const std::string& line, size_t pos) {
+  for (std::string_view slack : kSlacks) {
+    size_t comma = line.find(',', pos);
+    PlainResult plain = by_plain_field(line, pos, slack);
+    std::string where = "'" + line + "' at " + std::to_string(pos) + " before '" +
+                        std::string(slack) + "'";
+    expect_agrees(line, pos, comma, plain, where);
+  }
 }
 
 // Each field in a short line (byte by byte), at the end of a long one (the last eight bytes
@@ -113,17 +129,6 @@ TEST(PlainField, AgreesWithTheNumberRulesOnRandomFields) {
     for (int n = length(random); n > 0; --n) field += pool[pick(random)];
     expect_rules_hold_everywhere(field);
     if (HasFailure()) return;
-  }
-}
-
-TEST(PlainCount, AgreesWithTheNumberRules) {
-  for (std::string count : {"0", "4", "-3", "128", "32767", "-32768", "32768", "99999", "123456", "+4", "-0",
-                            "", "-", "1:2", "9:", "1/2", "1.0", " 4", "4 ", "&H4", "1e1"}) {
-    std::optional<int16_t> plain = plain_count(count);
-    EXPECT_EQ(plain.has_value(), is_plain(count)) << "'" << count << "'";
-    if (plain) {
-      EXPECT_EQ((Reading{plain, ""}), by_number_rules(count)) << "'" << count << "'";
-    }
   }
 }
 

@@ -88,7 +88,7 @@ void pass_one(ConverterState& state, LineReader& input) {
   std::string_view line = input.read_line(state.record_line);
   for (;;) {
     warn_of_lone_lf(state, input, line);
-    read_record(state, line);
+    read_record(state, line, LineReader::kLineSlack);
     if (input.at_end()) return;
     ++state.line_number;
     line = input.read_line(state.record_line);

@@ -40,11 +40,15 @@ class LineWriter {
   LineWriter& put_point(int16_t x, int16_t y) {
     // One check of the room for the whole point, whose pieces then go straight in.
     if (room() < 2 * kIntTextMax + 3) flush();
-    *next_++ = '(';
-    next_ += write_int(next_, x);
-    *next_++ = ',';
-    next_ += write_int(next_, y);
-    *next_++ = ')';
+    // Through a local pointer: a store through next_ could change next_ itself, as far as the
+    // compiler knows, so it would be loaded again after every byte.
+    char* p = next_;
+    *p++ = '(';
+    p += write_int(p, x);
+    *p++ = ',';
+    p += write_int(p, y);
+    *p++ = ')';
+    next_ = p;
     return *this;
   }
   /// Bytes of the CR LF that ends every line.
@@ -53,10 +57,10 @@ class LineWriter {
   /// Ends the current line with CR LF.
   void end_line() {
     if (room() < kLineEndSize) flush();
-    next_[0] = '\r';
-    next_[1] = '\n';
-    next_ += kLineEndSize;
-    line_end_ = next_;
+    char* p = next_;
+    p[0] = '\r';
+    p[1] = '\n';
+    next_ = line_end_ = p + kLineEndSize;
     ++lines_;
   }
   /// True when every line begun so far is ended.

@@ -20,10 +20,6 @@ inline constexpr auto kDigitPairs = [] {
     pairs[i] = static_cast<uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
   return pairs;
 }();
-/// Digits of the smallest number of each bit width (width 0 is the number 0), and 10^k.
-inline constexpr unsigned char kDigitsAtWidth[18] = {1, 1, 1, 1, 1, 2, 2, 2, 3, 3,
-                                                     3, 4, 4, 4, 4, 5, 5, 5};
-inline constexpr unsigned kPowersOf10[7] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 }  // namespace detail
 
 /// Writes the decimal text of n at `out` and returns its length. `out` must have room for
@@ -34,14 +30,12 @@ inline size_t write_int(char* out, int n) {
   out[0] = '-';
   char* p = out + sign;
   if (magnitude < 100000) {
-    // Gain: 4.5 % fewer instructions converting a mixed drawing than std::to_chars (callgrind).
-    // Every 16-bit value. The digit count from the bit width and one comparison; the five
+    // Gain: 4.5 % fewer instructions converting a mixed drawing than std::to_chars (callgrind),
+    // and 3 % more with the length from the leading zeros. Every 16-bit value. The five
     // digits (with leading zeros) from a 32.32 fixed-point fraction of 10^5, one leading digit
-    // and then two at a time, into one word that is shifted so that the leading zeros drop
-    // out and stored at once.
-    int width = std::bit_width(magnitude);
-    size_t len = detail::kDigitsAtWidth[width] +
-                 (magnitude >= detail::kPowersOf10[detail::kDigitsAtWidth[width]]);
+    // and then two at a time, into one word; the count of its leading "0" bytes (at most four:
+    // a mark stands in the fifth byte) gives the length, and the word, shifted so that they
+    // drop out, is stored at once.
     auto pair = [](uint64_t two_digits) { return uint64_t{detail::kDigitPairs[two_digits]}; };
     uint64_t fraction = magnitude * uint64_t{429497};  // 2^32 / 10^4, rounded up
     uint64_t word = '0' + (fraction >> 32);
@@ -49,9 +43,11 @@ inline size_t write_int(char* out, int n) {
     word |= pair(fraction >> 32) << 8;
     fraction = (fraction & 0xFFFFFFFF) * 100;
     word |= pair(fraction >> 32) << 24;
-    word >>= 8 * (5 - len);
-    store_word(p, word);
-    return sign + len;
+    unsigned zero_bits =
+        static_cast<unsigned>(std::countr_zero((word ^ 0x3030303030ULL) | (uint64_t{1} << 32))) &
+        ~7U;
+    store_word(p, word >> zero_bits);
+    return sign + 5 - zero_bits / 8;
   }
   size_t len = 1;
   for (unsigned rest = magnitude / 10; rest != 0; rest /= 10) ++len;

@@ -39,23 +39,10 @@ void LineReader::read_text_line(std::string& line) {
   else line.resize(read.size());
 }
 
-std::string_view LineReader::read_line(std::string& spill) {
+// Every other line: one that crosses the buffer's end or holds a byte that line reading
+// treats specially, and the last one of the file.
+std::string_view LineReader::read_spilled_line(std::string& spill) {
   ended_by_lf_ = false;
-  // Most lines lie whole in the buffer and end with CR LF (or with LF, under the LF rule).
-  if (pos_ < end_) {
-    const char* start = buffer_ + pos_;
-    const char* stop = find_line_control(start, buffer_ + end_);
-    size_t left = static_cast<size_t>(buffer_ + end_ - stop);
-    if (left >= 2 && stop[0] == kCr && stop[1] == kLf) {
-      pos_ = static_cast<size_t>(stop + 2 - buffer_);
-      return {start, static_cast<size_t>(stop - start)};
-    }
-    if (left >= 1 && stop[0] == kLf && lf_ends_line_) {
-      pos_ = static_cast<size_t>(stop + 1 - buffer_);
-      ended_by_lf_ = true;
-      return {start, static_cast<size_t>(stop - start)};
-    }
-  }
   read_by_bytes(spill);
   size_t size = spill.size();
   spill.append(kLineSlack, '\0');

@@ -32,7 +32,28 @@ class LineReader {
   /// Reads the next line and returns it: a view of the reader's buffer where the line lies
   /// whole in it, else of `spill`, which then holds it and kLineSlack bytes more. The view is
   /// valid until the next read.
-  std::string_view read_line(std::string& spill);
+  std::string_view read_line(std::string& spill) {
+    // Most lines lie whole in the buffer and end with CR LF (or with LF, under the LF rule):
+    // those are read here, inline. Gain: 2 % fewer instructions converting a mixed drawing
+    // than calling out for every line (callgrind).
+    if (pos_ < end_) {
+      const char* start = buffer_ + pos_;
+      const char* stop = find_line_control(start, buffer_ + end_);
+      size_t left = static_cast<size_t>(buffer_ + end_ - stop);
+      size_t size = static_cast<size_t>(stop - start);
+      if (left >= 2 && stop[0] == '\r' && stop[1] == '\n') {
+        ended_by_lf_ = false;
+        pos_ += size + 2;
+        return {start, size};
+      }
+      if (left >= 1 && stop[0] == '\n' && lf_ends_line_) {
+        ended_by_lf_ = true;
+        pos_ += size + 1;
+        return {start, size};
+      }
+    }
+    return read_spilled_line(spill);
+  }
   /// Reads the file's first line; when a lone LF ends it, LF ends lines from then on.
   void read_first_line(std::string& line);
   /// True once a line read so far holds a CR or an LF of its own (an LF that is text).
@@ -44,6 +65,7 @@ class LineReader {
   static constexpr size_t kBufferSize = 1 << 16;
   bool fill();
   int peek();
+  std::string_view read_spilled_line(std::string& spill);
   void read_by_bytes(std::string& line);
 
   ByteSource& source_;

@@ -34,6 +34,8 @@ std::string fields_ended(int n) {
   throw Failure("Illegal function call").because(std::move(cause));
 }
 
+[[noreturn, gnu::noinline]] void fail_empty_line() { malformed("an empty line is not a record"); }
+
 // Reads the field after the "," at `comma` by the number rules into `value` and returns the
 // position of the "," that ends it; npos when no "," follows.
 size_t field_by_rules(std::string_view line, size_t comma, int i, int16_t& value) {
@@ -85,16 +87,10 @@ int16_t parse_count(std::string_view line, std::string_view count_text) {
   }
 }
 
-// The "," that ends the count, found with the count's value: a plain count by plain_field,
-// any other by the number rules.
-size_t read_count(InputRecord& record, std::string_view line, size_t slack) {
-  if (line.size() > 2) {
-    PlainRead count = plain_field(line, 2, slack);
-    if (count.comma != std::string_view::npos) {
-      record.param_count = count.value;
-      return count.comma;
-    }
-  }
+// The "," that ends a count that is not a plain one, found with the count's value by the
+// number rules. Out of line: few counts come here, and the texts of its failures would take
+// room on the stack of every record.
+[[gnu::noinline]] size_t count_by_rules(InputRecord& record, std::string_view line) {
   // The count is short: a plain loop finds its "," sooner than a library search.
   size_t comma = 2;
   while (comma < line.size() && line[comma] != ',') ++comma;
@@ -106,9 +102,21 @@ size_t read_count(InputRecord& record, std::string_view line, size_t slack) {
   return comma;
 }
 
+// The "," that ends the count, found with the count's value.
+size_t read_count(InputRecord& record, std::string_view line, size_t slack) {
+  if (line.size() > 2) {
+    PlainRead count = plain_field(line, 2, slack);
+    if (count.comma != std::string_view::npos) {
+      record.param_count = count.value;
+      return count.comma;
+    }
+  }
+  return count_by_rules(record, line);
+}
+
 // Letter, count and parameters; returns the position of the "," that ends the count.
 size_t parse_head(InputRecord& record, std::string_view line, size_t slack) {
-  if (line.empty()) malformed("an empty line is not a record");
+  if (line.empty()) fail_empty_line();
   record.command_letter = line.substr(0, 1);
   size_t comma = read_count(record, line, slack);
   record.count_text = line.substr(2, comma - 2);

@@ -5,6 +5,10 @@
 
 #include "base/byte_words.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vxt {
 
 /// True for the bytes that line reading treats specially: CR, LF, NUL and Ctrl-Z.
@@ -17,6 +21,22 @@ inline const char* find_line_control(const char* p, const char* end) {
   // one (a false mark can only stand above a true one), so the count of trailing zeros finds
   // the first such byte at once; a tab or another control byte that lines keep as text is
   // stepped over.
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where the machine has them (every x86-64): the bytes below 32 are
+  // those equal to their minimum with 31. Gain: 3 % fewer instructions converting a mixed
+  // drawing than eight bytes at a time alone (callgrind).
+  const __m128i k31 = _mm_set1_epi8(31);
+  while (end - p >= 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto below_32 = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, k31), bytes)));
+    for (; below_32 != 0; below_32 &= below_32 - 1) {
+      const char* first = p + std::countr_zero(below_32);
+      if (is_line_control(static_cast<unsigned char>(*first))) return first;
+    }
+    p += 16;
+  }
+#endif
   constexpr uint64_t kOnes = 0x0101010101010101ULL;
   constexpr uint64_t kHighs = 0x8080808080808080ULL;
   while (end - p >= 8) {

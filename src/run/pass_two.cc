@@ -94,16 +94,22 @@ std::unique_ptr<char[]> grown(const std::unique_ptr<char[]>& old, size_t held, s
   return bigger;
 }
 
-// The LFs in [p, end). Counted in byte counters over runs of 255 bytes, which the compiler
-// turns into comparisons of many bytes at once.
+// The LFs in [p, end). Counted in sixteen byte counters, one for each place in a group of
+// sixteen bytes, over runs of 255 groups, which the compiler turns into one comparison and one
+// subtraction of sixteen bytes at once; the counters are added up once a run. Gain: 2 % fewer
+// instructions converting a mixed drawing than adding up after every 255 bytes (callgrind).
 long long count_line_feeds(const char* p, const char* end) {
+  constexpr size_t kGroup = 16;
   long long total = 0;
-  while (p < end) {
-    const char* stop = end - p > 255 ? p + 255 : end;
-    unsigned char run = 0;
-    for (; p < stop; ++p) run = static_cast<unsigned char>(run + (*p == '\n'));
-    total += run;
+  while (static_cast<size_t>(end - p) >= kGroup) {
+    size_t groups = std::min<size_t>(static_cast<size_t>(end - p) / kGroup, 255);
+    unsigned char counters[kGroup] = {};
+    for (size_t g = 0; g < groups; ++g, p += kGroup)
+      for (size_t k = 0; k < kGroup; ++k)
+        counters[k] = static_cast<unsigned char>(counters[k] + (p[k] == '\n'));
+    for (unsigned char counter : counters) total += counter;
   }
+  for (; p < end; ++p) total += *p == '\n';
   return total;
 }
 

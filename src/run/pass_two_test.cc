@@ -149,6 +149,20 @@ TEST(PassTwo, PlainLinesGiveTheLineReadingResult) {
   expect_empty_work_file_fails(WorkLines::plain);
 }
 
+// Blocks of thousands of bytes are counted sixteen bytes at a time, each place of a group in
+// a counter of its own: lines of sixteen bytes put every LF in the same counter, more than a
+// counter holds in a run, and lines of other lengths spread them.
+TEST(PassTwo, PlainLinesInLongBlocksGiveTheLineReadingResult) {
+  std::string work;
+  for (int i = 0; i < 600; ++i) work += "abcdefghijklmn\r\n";
+  for (int i = 0; i < 600; ++i) work += std::string(static_cast<size_t>(i % 37), 'x') + "\r\n";
+  for (long long interval : {1, 7})
+    for (size_t block : {size_t{4096}, size_t{5000}, size_t{65536}})
+      for (size_t chunk : {size_t{4096}, size_t{65536}}) {
+        expect_line_reading_result(work, interval, block, chunk, WorkLines::plain);
+      }
+}
+
 TEST(PassTwo, AnEmptyWorkFileIsReadAsOneLineAndFails) {
   expect_empty_work_file_fails(WorkLines::unknown);
 }

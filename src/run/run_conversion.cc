@@ -69,17 +69,21 @@ bool only_empty_lines_left(LineReader& input) {
   return true;
 }
 
-// In a file of CR LF line ends a line feed alone is text (the rule of the original), so a line
-// added with an LF editor swallows the record after it. Only a file that has held such a byte
-// is looked at.
-void warn_of_lone_lf(const ConverterState& state, const LineReader& input, std::string_view line) {
-  if (!input.held_line_controls() || input.lf_line_ends()) return;
+// The warning of warn_of_lone_lf, out of line: the test before it is made for every record.
+[[gnu::noinline]] void warn_of_lf_in(const ConverterState& state, std::string_view line) {
   size_t lf = line.find('\n');
   // One character after it is the line's last, which ends the record and is never part of it.
   if (lf == std::string_view::npos || lf + 2 >= line.size()) return;
   warn(*state.console, state.input_name, state.line_number,
        "a line feed without a carriage return: it and the record meant to start after it, " +
            quoted(line.substr(lf + 1)) + ", were read as part of this line");
+}
+
+// In a file of CR LF line ends a line feed alone is text (the rule of the original), so a line
+// added with an LF editor swallows the record after it. Only a file that has held such a byte
+// is looked at.
+void warn_of_lone_lf(const ConverterState& state, const LineReader& input, std::string_view line) {
+  if (input.held_line_controls() && !input.lf_line_ends()) warn_of_lf_in(state, line);
 }
 
 void pass_one(ConverterState& state, LineReader& input) {

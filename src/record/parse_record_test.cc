@@ -140,9 +140,13 @@ std::string count_read(const std::string& count, const std::string& by_rules) {
 }
 
 TEST(ParseRecord, ReadsTheCountByTheNumberRules) {
-  for (std::string count : {"0", "4", "-3", "128", "32767", "-32768", "32768", "99999", "123456",
-                            "+4", "-0", "", "-", "1:2", "9:", "1/2", "1.0", " 4", "4 ", "&H4",
-                            "1e1", "00004", "-00003"}) {
+  std::vector<std::string> counts = {"-3", "128", "32767", "-32768", "32768", "99999", "123456",
+                                     "+4", "-0", "", "1:2", "9:", "1/2", "1.0", " 4", "4 ",
+                                     "&H4", "1e1", "00004", "-00003"};
+  // Every count of one character, the digits and their neighbours among them.
+  for (int c = 1; c < 128; ++c) counts.emplace_back(1, static_cast<char>(c));
+  for (const std::string& count : counts) {
+    if (count == ",") continue;  // no count: the line's next field would be read as it
     std::string by_rules = count_by_number_rules(count);
     EXPECT_EQ(count_read(count, by_rules), by_rules) << "'" << count << "'";
   }

@@ -8,7 +8,8 @@ namespace vxt {
 
 /// The survey of every text that --kanji decodes (S and K strings, and the records copied as
 /// comments), read from the whole file with LineReader's read_first_line and read_text_line
-/// and split as read_record splits them. Holds one line at a time. Empty when the file is not a VXT file: the conversion says so.
+/// and split as read_record splits them. Holds one line at a time. Empty when the file is not
+/// a VXT file: the conversion says so.
 TextSurvey survey_file_texts(ByteSource& input);
 
 /// With --kanji=auto, reads the texts of the input and sets the encoding that they read in,

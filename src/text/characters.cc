@@ -129,17 +129,6 @@ void write_escaped_char(ConverterState& state, char c) {
     work.put("{\\tt\\symbol{'").put(c == '^' ? "136}}" : "176}}");
 }
 
-bool is_tex_special(char c) {
-  // backslash_chars and symbol_chars, as a switch: it runs over every byte of a K string.
-  switch (c) {
-    case '#': case '$': case '%': case '&': case '\\': case '_': case '{': case '}':
-    case '^': case '~':
-      return true;
-    default:
-      return false;
-  }
-}
-
 unsigned char printable_code(unsigned char c) { return c < 32 || c > 126 ? ' ' : c; }
 
 void write_utf8(ConverterState& state, const TextChar& c) {

@@ -1,6 +1,5 @@
 #include "text/string_checks.h"
 
-#include <array>
 #include <string>
 
 #include "base/failure.h"
@@ -33,13 +32,8 @@ void say(ConverterState& state, const std::string& text) {
 std::string tex_specials_in(std::string_view text) {
   // Most K strings hold none: those are passed over without decoding anything, by a loop
   // without branches.
-  static const std::array<bool, 256> kSpecial = [] {
-    std::array<bool, 256> table{};
-    for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = is_tex_special(static_cast<char>(b));
-    return table;
-  }();
   bool any = false;
-  for (char c : text) any |= kSpecial[static_cast<unsigned char>(c)];
+  for (char c : text) any |= is_tex_special(c);
   if (!any) return "";
   bool sjis = has_high_byte(text) && is_valid_in(text, KanjiEncoding::sjis);
   std::string found;

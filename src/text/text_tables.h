@@ -66,6 +66,14 @@ inline constexpr auto is_special_char_table = [] {
   for (char c : special_chars) table[static_cast<unsigned char>(c)] = true;
   return table;
 }();
+/// is_tex_special_table[b]: whether byte b is one of backslash_chars or symbol_chars, TeX's own
+/// special characters.
+inline constexpr auto is_tex_special_table = [] {
+  std::array<bool, 256> table{};
+  for (char c : backslash_chars) table[static_cast<unsigned char>(c)] = true;
+  for (char c : symbol_chars) table[static_cast<unsigned char>(c)] = true;
+  return table;
+}();
 
 /// A bold-italic declaration line and the size indexes whose flags it sets.
 struct BoldItalicDeclaration {

@@ -16,8 +16,8 @@ void close_arrow_head(ConverterState& state) {
   int16_t cx = add16(centroid(state.arrow_sum_x), state.origin_x);
   int16_t cy = add16(centroid(state.arrow_sum_y), state.origin_y);
   LineWriter& work = *state.work;
-  put_point(work, cx, neg16(cy));
-  put_point(work, written_x(state, state.arrow_first_x), written_y(state, state.arrow_first_y));
+  work.put_point(cx, neg16(cy));
+  work.put_point(written_x(state, state.arrow_first_x), written_y(state, state.arrow_first_y));
   work.end_line();
   note_point(state, cx, neg16(cy));
   work.line("\\outlinedshading");
@@ -36,7 +36,7 @@ void start_arrow_head(ConverterState& state) {
   int16_t x = written_x(state, state.pen_x);
   int16_t y = written_y(state, state.pen_y);
   work.put(line_style_command(state.line_style));
-  put_point(work, x, y);
+  work.put_point(x, y);
   work.end_line();
   note_point(state, x, y);
   state.arrow_first_x = state.pen_x;
@@ -56,15 +56,15 @@ void handle_draw_to(ConverterState& state) {
     int16_t px = written_x(state, state.pen_x);
     int16_t py = written_y(state, state.pen_y);
     work.put(line_style_command(state.line_style));
-    put_point(work, px, py);
-    put_point(work, wx, wy);
+    work.put_point(px, py);
+    work.put_point(wx, wy);
     work.end_line();
     note_point(state, px, py);
     note_point(state, wx, wy);
     state.pen_x = x;
     state.pen_y = y;
   } else {
-    put_point(work, wx, wy);
+    work.put_point(wx, wy);
     work.end_line();
     note_point(state, wx, wy);
     state.pen_x = x;

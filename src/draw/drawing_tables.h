@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "base/line_writer.h"
-
 namespace vxt {
 
 /// Drawing command of each line style, indexed from 0; valid styles are 0 to 3.
@@ -48,8 +46,5 @@ constexpr std::string_view fill_name(int16_t fill_type) {
 constexpr std::string_view shade_level_text(int16_t level) {
   return shade_level_texts[level < 1 ? 1 : level > 3 ? 3 : level];
 }
-
-/// Appends a written point, "(" X "," Y ")", to the current line.
-inline void put_point(LineWriter& line, int16_t x, int16_t y) { line.put_point(x, y); }
 
 }  // namespace vxt

@@ -62,7 +62,7 @@ void handle_polyline(ConverterState& state) {
   for (int k = 1; k <= points; ++k) {
     int16_t x = written_x(state, params[2 * k + 1]);
     int16_t y = written_y(state, params[2 * k + 2]);
-    put_point(work, x, y);
+    work.put_point(x, y);
     note_point(state, x, y);
   }
   work.end_line();
@@ -79,13 +79,13 @@ void handle_box(ConverterState& state) {
   auto [x1, y1, x2, y2] = convert_corners(state);
   // Always "\path", whatever the line style; from corner 1 along y first, back to corner 1.
   work.put("\\path");
-  put_point(work, x1, y1);
+  work.put_point(x1, y1);
   note_point(state, x1, y1);
-  put_point(work, x1, y2);
-  put_point(work, x2, y2);
+  work.put_point(x1, y2);
+  work.put_point(x2, y2);
   note_point(state, x2, y2);
-  put_point(work, x2, y1);
-  put_point(work, x1, y1);
+  work.put_point(x2, y1);
+  work.put_point(x1, y1);
   work.end_line();
   put_shading_comment(state, "% \\outlinedshading");
   state.line_tally += 2;

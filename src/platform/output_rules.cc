@@ -22,7 +22,9 @@ bool existing_may_be_opened(const FileFacts& dir, const FileFacts& file, uid_t u
 Placement placement_for(const std::optional<FileFacts>& existing) {
   if (!existing) return Placement::create_new;
   mode_t mode = existing->mode;
-  if (S_ISREG(mode)) return existing->nlink == 1 ? Placement::replace : Placement::write_through;
+  // No name at all: the file was removed or renamed over between the look-up and the stat (another
+  // run putting its output in place), so whatever the name holds now is renamed over.
+  if (S_ISREG(mode)) return existing->nlink <= 1 ? Placement::replace : Placement::write_through;
   return S_ISDIR(mode) ? Placement::refuse : Placement::write_directly;
 }
 

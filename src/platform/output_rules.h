@@ -36,7 +36,7 @@ bool existing_may_be_opened(const FileFacts& dir, const FileFacts& file, uid_t u
 /// How an output is put in place, by what is at the target's name.
 enum class Placement {
   create_new,      ///< nothing there: a new file takes the name
-  replace,         ///< a regular file with one name: a new file is renamed over it
+  replace,         ///< a regular file with one name (or none left): a new file is renamed over it
   write_through,   ///< a regular file with other names: its own content is rewritten
   write_directly,  ///< a FIFO or a device: written as it is, as a shell redirection does
   refuse,          ///< a directory

@@ -69,6 +69,7 @@ TEST(Placement, FollowsWhatTheTargetIs) {
       {"nothing there", std::nullopt, Placement::create_new},
       {"a file with one name", entry(S_IFREG, kMe, 1), Placement::replace},
       {"a file with a second name", entry(S_IFREG, kMe, 2), Placement::write_through},
+      {"a file renamed over as it was looked at", entry(S_IFREG, kMe, 0), Placement::replace},
       {"a FIFO", entry(S_IFIFO, kMe), Placement::write_directly},
       {"a character device", entry(S_IFCHR, kRoot), Placement::write_directly},
       {"a directory", entry(S_IFDIR, kMe), Placement::refuse},

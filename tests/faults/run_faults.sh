@@ -502,17 +502,26 @@ done
 expect_no_leftovers
 end
 
-# Eight runs of one figure into one output: the output is whole, as one run writes it.
+# Eight runs of one figure into one output: the output is whole, as one run writes it. A run
+# that looks at the name while another renames over it sees the old file with no name left; it
+# must still replace, not fail. That moment is narrow, so the eight go again, a hundred times
+# (about 15 ms each).
 begin eight_runs_one_output
 parallel_figure 3 >"$dir/fig.vxt"
 (cd "$dir" && TMPDIR=$tmp "$exe" fig single >/dev/null 2>&1 </dev/null) || problem "single run failed"
-pids=()
-for i in 1 2 3 4 5 6 7 8; do
-  (cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig out >/dev/null 2>/dev/null </dev/null) &
-  pids+=($!)
+for round in $(seq 100); do
+  pids=()
+  for i in 1 2 3 4 5 6 7 8; do
+    (cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig out >/dev/null 2>"$root/$name/err$i" </dev/null) &
+    pids+=($!)
+  done
+  for i in 1 2 3 4 5 6 7 8; do
+    wait "${pids[$((i - 1))]}" ||
+      problem "round $round, run $i of eight failed: $(tail -n 1 "$root/$name/err$i")"
+  done
+  cmp -s "$dir/single.tex" "$dir/out.tex" || problem "round $round: out.tex differs from a single run"
+  [ ${#problems[@]} -eq 0 ] || break
 done
-for pid in "${pids[@]}"; do wait "$pid" || problem "a run failed"; done
-cmp -s "$dir/single.tex" "$dir/out.tex" || problem "out.tex differs from a single run"
 expect_no_leftovers
 end
 

@@ -88,6 +88,10 @@ TEST(RunConversion, ALoneLineFeedInACrLfFileNamesTheRecordItSwallowed) {
   } cases[] = {
       {kHead + "L,2,1,2,\nQ,0,x,\r\n",
        kBanner + "vxtconv: fig.vxt:3" + warning + "\"Q,0,x,\", were read as part of this line\n**\n"},
+      // Of two, the first LF ends the record as meant: the quote starts after it.
+      {kHead + "L,2,1,2,\nQ,0,a,\nQ,0,b,\r\n",
+       kBanner + "vxtconv: fig.vxt:3" + warning +
+           "\"Q,0,a,\\nQ,0,b,\", were read as part of this line\n**\n"},
       {" Vextal VXT file\r\nsecond\nQ,0,lost,\r\nQ,0,x,\r\n",
        kBanner + "vxtconv: fig.vxt:2" + warning + "\"Q,0,lost,\", were read as part of this line\n*\n"},
       // An LF file has LF line ends throughout; an LF before the last character loses nothing.

@@ -24,6 +24,9 @@ TEST(AutomaticEncoding, SurveysTheTextsThatKanjiDecodesByTheLineRules) {
   } cases[] = {
       {"a string's tail", kHead + "L,2,1,2,\x80,\r\nS,0,\x82\xA0,\r\n", 4, KanjiEncoding::sjis},
       {"LF line ends", " Vextal VXT file\nx\nS,0,a,\nK,0,\xC6\xFC,\n", 4, KanjiEncoding::euc},
+      // E0 A1 is a kanji in Shift_JIS (lead 0xE0, the lowest upper lead) and in EUC-JP, and no
+      // UTF-8: the upper lead tells EUC-JP.
+      {"a Shift_JIS lead of 0xE0", kHead + "S,0,\xE0\xA1,\r\n", 3, KanjiEncoding::euc},
       {"a comment's letter", kHead + "\xB6,0,x,\r\n", 3, KanjiEncoding::sjis},
       {"a comment's count text", kHead + "%,\x80,x,\r\n", 3, KanjiEncoding::none},
       {"a comment's tail", kHead + "Q,0,\xE3\x81\x82,\r\n", 3, KanjiEncoding::utf8},

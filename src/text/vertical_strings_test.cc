@@ -97,6 +97,12 @@ TEST(TextStacked, StacksSplitsOrShrinks) {
        "% string\r\n" + stack_line("7992,-2000", "\\xpt\\rm ", "s \\\\ u \\\\ r \\\\ e") +
            stack_line("7639,-2000", "\\xpt\\rm", "P \\\\ r \\\\ e \\\\ s \\\\ " + bar),
        944, std::nullopt, std::nullopt, std::nullopt},
+      // A top exactly at ymax does not rise above it: right of the middle the stack still
+      // shifts by the whole advance and stays one column.
+      {"a top at ymax itself is no split", 0, 8000, 2000, BoundingBox{0, 10000, -9000, -1472},
+       {kTenPointVertical, "S,0,ab,"},
+       "% string\r\n" + stack_line("7639,-2000", "\\xpt\\rm ", "a \\\\ b"), 1472, 3,
+       BoundingBox{0, 10000, -9000, -1472}, std::nullopt},
       // Only a pen beyond the middle counts as right of it: at 5000 of 0..10000 the stack
       // shifts by the advance alone (361) and its head column by a column more (353).
       {"at exactly the middle the columns shift by the advance", 0, 5000, 2000,

@@ -9,7 +9,9 @@
 namespace vxt::test {
 
 size_t StringSource::read(char* data, size_t size) {
-  size_t n = std::min({size, chunk_, bytes_.size() - pos_});
+  size_t chunk = read_sizes_[next_read_];
+  next_read_ = (next_read_ + 1) % read_sizes_.size();
+  size_t n = std::min({size, chunk, bytes_.size() - pos_});
   std::memcpy(data, bytes_.data() + pos_, n);
   pos_ += n;
   return n;
@@ -71,7 +73,7 @@ class FakeWorkFile : public WorkFile {
     bytes_.append(data, size);
   }
   ByteSource& reopen_for_reading() override {
-    source_ = std::make_unique<StringSource>(bytes_);
+    source_ = std::make_unique<StringSource>(bytes_, fs_.work_reads);
     return *source_;
   }
 
@@ -122,7 +124,7 @@ std::unique_ptr<ByteSource> FakeFileSystem::open_input(const std::string& name) 
   fail_if_listed(*this, name);
   auto it = files.find(name);
   if (it == files.end()) throw Failure("File not found");
-  return std::make_unique<StringSource>(it->second, 7);
+  return std::make_unique<StringSource>(it->second, input_reads);
 }
 
 std::unique_ptr<WorkFile> FakeFileSystem::create_work_file() {

@@ -25,7 +25,11 @@ class StringSink : public ByteSink {
 class StringSource : public ByteSource {
  public:
   explicit StringSource(std::string bytes, size_t chunk = 1 << 16)
-      : bytes_(std::move(bytes)), chunk_(chunk) {}
+      : StringSource(std::move(bytes), std::vector<size_t>{chunk}) {}
+  /// Reads of at most the sizes of `read_sizes` (none 0), taken in turn and then over again,
+  /// as a pipe hands out what has come so far.
+  StringSource(std::string bytes, std::vector<size_t> read_sizes)
+      : bytes_(std::move(bytes)), read_sizes_(std::move(read_sizes)) {}
   size_t read(char* data, size_t size) override;
   bool rewind() override {
     pos_ = 0;
@@ -36,7 +40,8 @@ class StringSource : public ByteSource {
 
  private:
   std::string bytes_;
-  size_t chunk_;
+  std::vector<size_t> read_sizes_;
+  size_t next_read_ = 0;
   size_t pos_ = 0;
 };
 
@@ -96,6 +101,9 @@ class FakeFileSystem : public FileSystem {
   std::map<std::string, std::string> failures;
   std::vector<std::string> log;
   bool work_file_open = false;
+  /// The sizes the input and the work file are read in (StringSource).
+  std::vector<size_t> input_reads{7};
+  std::vector<size_t> work_reads{1 << 16};
 };
 
 }  // namespace vxt::test

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "base/failure.h"
 #include "test_support/fakes.h"
+#include "test_support/reference_lines.h"
 
 namespace vxt {
 namespace {
@@ -173,6 +175,84 @@ TEST(ReadTextLine, TellsWhetherALineHeldACrOrLfOfItsOwn) {
   reader.read_first_line(line);
   while (!reader.at_end()) reader.read_text_line(line);
   EXPECT_FALSE(reader.held_line_controls());
+}
+
+// Random bytes, most of them ones that the line rules treat specially; one file in sixteen is
+// longer than the reader's buffer.
+std::string random_file(std::mt19937& rng) {
+  static constexpr char kBytes[] = {'\r', '\n', '\r', '\n', '\0', 'a', 'b', ',', ' ', '\t', '\x80'};
+  size_t size = rng() % 16 == 0 ? 65536 + rng() % 512 : rng() % 300;
+  std::string bytes;
+  for (size_t i = 0; i < size; ++i)
+    bytes += rng() % 500 == 0 ? '\x1a' : kBytes[rng() % sizeof kBytes];
+  return bytes;
+}
+
+// The sizes of a source's reads, as a pipe hands them out: a few bytes, a few dozen, or up to
+// more than the reader asks for.
+std::vector<size_t> random_reads(std::mt19937& rng) {
+  static constexpr size_t kLargest[] = {3, 40, 70000};
+  size_t largest = kLargest[rng() % 3];
+  std::vector<size_t> reads(1 + rng() % 20);
+  for (size_t& size : reads) size = 1 + rng() % largest;
+  return reads;
+}
+
+// Where the slack after a line is read, so that the reads are not left out.
+volatile char slack_byte;
+
+// The lines as LineReader reads them over `reads`, by read_line and read_text_line in turn as
+// `rng` picks; reading past the end must fail.
+test::ReferenceLines read_by_reader(const std::string& bytes, const std::vector<size_t>& reads,
+                                    bool first_line_decides, std::mt19937& rng) {
+  test::StringSource source(bytes, reads);
+  LineReader reader(source);
+  test::ReferenceLines file;
+  std::string line;
+  if (first_line_decides && !reader.at_end()) {
+    reader.read_first_line(line);
+    file.lines.push_back(line);
+  }
+  std::string spill;
+  while (!reader.at_end()) {
+    if (rng() % 2 == 0) {
+      reader.read_text_line(line);
+      file.lines.push_back(line);
+      continue;
+    }
+    std::string_view view = reader.read_line(spill);
+    // The slack must be readable (the sanitizers' build checks).
+    for (size_t i = 0; i < LineReader::kLineSlack; ++i) slack_byte = view.data()[view.size() + i];
+    file.lines.emplace_back(view);
+  }
+  file.lf_line_ends = reader.lf_line_ends();
+  file.held_line_controls = reader.held_line_controls();
+  EXPECT_THROW(reader.read_text_line(line), Failure);
+  return file;
+}
+
+// Against the byte loop, over random files, each read by random schedules of short reads.
+TEST(LineReader, ReadsAsTheByteLoopOverRandomFilesAndReads) {
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    std::mt19937 rng(seed);
+    std::string bytes = random_file(rng);
+    for (bool first_line_decides : {false, true}) {
+      test::ReferenceLines expected = test::reference_lines(bytes, first_line_decides);
+      for (int schedule = 0; schedule < 3; ++schedule) {
+        std::vector<size_t> reads = random_reads(rng);
+        test::ReferenceLines got = read_by_reader(bytes, reads, first_line_decides, rng);
+        EXPECT_EQ(got.lines, expected.lines);
+        EXPECT_EQ(got.lf_line_ends, expected.lf_line_ends);
+        EXPECT_EQ(got.held_line_controls, expected.held_line_controls);
+        if (HasFailure()) {
+          ADD_FAILURE() << "seed " << seed << ", " << bytes.size() << " bytes, first line "
+                        << (first_line_decides ? "decides" : "does not decide") << ", schedule "
+                        << schedule;
+          return;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -188,16 +188,6 @@ std::string random_file(std::mt19937& rng) {
   return bytes;
 }
 
-// The sizes of a source's reads, as a pipe hands them out: a few bytes, a few dozen, or up to
-// more than the reader asks for.
-std::vector<size_t> random_reads(std::mt19937& rng) {
-  static constexpr size_t kLargest[] = {3, 40, 70000};
-  size_t largest = kLargest[rng() % 3];
-  std::vector<size_t> reads(1 + rng() % 20);
-  for (size_t& size : reads) size = 1 + rng() % largest;
-  return reads;
-}
-
 // Where the slack after a line is read, so that the reads are not left out.
 volatile char slack_byte;
 
@@ -239,7 +229,7 @@ TEST(LineReader, ReadsAsTheByteLoopOverRandomFilesAndReads) {
     for (bool first_line_decides : {false, true}) {
       test::ReferenceLines expected = test::reference_lines(bytes, first_line_decides);
       for (int schedule = 0; schedule < 3; ++schedule) {
-        std::vector<size_t> reads = random_reads(rng);
+        std::vector<size_t> reads = test::random_read_sizes(rng);
         test::ReferenceLines got = read_by_reader(bytes, reads, first_line_decides, rng);
         EXPECT_EQ(got.lines, expected.lines);
         EXPECT_EQ(got.lf_line_ends, expected.lf_line_ends);

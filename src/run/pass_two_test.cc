@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "base/failure.h"
-#include "base/line_reader.h"
 #include "test_support/fakes.h"
+#include "test_support/reference_lines.h"
 
 namespace vxt {
 namespace {
@@ -22,32 +23,20 @@ class IntoShown : public ByteSink {
   test::ScriptedConsole& console_;
 };
 
-// The plain form: every line read by the line rules and written with CR LF, a star after
-// every `interval`-th; the first line is read whatever the file holds.
+// The plain form: every line that the line rules give, written with CR LF, a star after every
+// `interval`-th. Pass 2 reads the first line whatever the file holds: the works here hold one.
 std::string copied_by_lines(const std::string& work, long long interval, bool with_stars) {
-  test::StringSource source(work);
-  LineReader lines(source);
   std::string out;
-  std::string line;
   long long count = 0;
-  do {
-    lines.read_text_line(line);
+  for (const std::string& line : test::reference_lines(work, false).lines) {
     out += line + "\r\n";
     if (++count % interval == 0 && with_stars) out += '*';
-  } while (!lines.at_end());
+  }
   return out;
 }
 
 long long lines_in(const std::string& work) {
-  test::StringSource source(work);
-  LineReader lines(source);
-  std::string line;
-  long long count = 0;
-  do {
-    lines.read_text_line(line);
-    ++count;
-  } while (!lines.at_end());
-  return count;
+  return static_cast<long long>(test::reference_lines(work, false).lines.size());
 }
 
 struct Copy {
@@ -57,8 +46,8 @@ struct Copy {
   long long copy_count;
 };
 
-Copy pass_two_of(const std::string& work, long long interval, size_t block, size_t chunk,
-                 WorkLines lines = WorkLines::unknown) {
+Copy pass_two_of(const std::string& work, long long interval, size_t block,
+                 const std::vector<size_t>& reads, WorkLines lines = WorkLines::unknown) {
   Copy copy;
   {
     ConverterState state;
@@ -66,7 +55,7 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block, size
     test::ScriptedConsole console;
     test::StringSink sink;
     LineWriter out(sink);
-    test::StringSource source(work, chunk);
+    test::StringSource source(work, reads);
     pass_two(state, source, out, console, false, lines, block);
     out.flush();
     copy.file_bytes = sink.bytes;
@@ -78,7 +67,7 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block, size
   test::ScriptedConsole console;
   IntoShown sink(console);
   LineWriter out(sink);
-  test::StringSource source(work, chunk);
+  test::StringSource source(work, reads);
   pass_two(state, source, out, console, true, lines, block);
   out.flush();
   copy.screen = console.shown;
@@ -87,10 +76,11 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block, size
 
 // Pass 2 over `work` gives the bytes, stars and count of copying it line by line.
 void expect_line_reading_result(const std::string& work, long long interval, size_t block,
-                                size_t chunk, WorkLines kind) {
-  Copy copy = pass_two_of(work, interval, block, chunk, kind);
+                                const std::vector<size_t>& reads, WorkLines kind) {
+  Copy copy = pass_two_of(work, interval, block, reads, kind);
   std::string where = "work '" + work + "', interval " + std::to_string(interval) +
-                      ", block " + std::to_string(block) + ", read " + std::to_string(chunk);
+                      ", block " + std::to_string(block) + ", reads";
+  for (size_t size : reads) where += " " + std::to_string(size);
   long long lines = lines_in(work);
   ASSERT_EQ(copy.file_bytes, copied_by_lines(work, interval, false)) << where;
   ASSERT_EQ(copy.stars, std::string(lines / interval, '*')) << where;
@@ -117,7 +107,7 @@ TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
     for (long long interval : {1, 2, 3})
       for (size_t block = 1; block <= 12; ++block)
         for (size_t chunk = 1; chunk <= 12; ++chunk) {
-          expect_line_reading_result(work, interval, block, chunk, WorkLines::unknown);
+          expect_line_reading_result(work, interval, block, {chunk}, WorkLines::unknown);
         }
 }
 
@@ -144,7 +134,7 @@ TEST(PassTwo, PlainLinesGiveTheLineReadingResult) {
     for (long long interval : {1, 2, 3, 7})
       for (size_t block = 1; block <= 12; ++block)
         for (size_t chunk : {size_t{1}, size_t{3}, size_t{5}, size_t{64}}) {
-          expect_line_reading_result(work, interval, block, chunk, WorkLines::plain);
+          expect_line_reading_result(work, interval, block, {chunk}, WorkLines::plain);
         }
   expect_empty_work_file_fails(WorkLines::plain);
 }
@@ -159,8 +149,38 @@ TEST(PassTwo, PlainLinesInLongBlocksGiveTheLineReadingResult) {
   for (long long interval : {1, 7})
     for (size_t block : {size_t{4096}, size_t{5000}, size_t{65536}})
       for (size_t chunk : {size_t{4096}, size_t{65536}}) {
-        expect_line_reading_result(work, interval, block, chunk, WorkLines::plain);
+        expect_line_reading_result(work, interval, block, {chunk}, WorkLines::plain);
       }
+}
+
+// Random work lines, each ended with CR LF; with `special`, one byte in eight is one the line
+// rules treat specially, and the last line may be unfinished.
+std::string random_work(std::mt19937& rng, bool special) {
+  static constexpr char kSpecial[] = {'\n', '\r', '\0', '\x1a'};
+  std::string work;
+  for (size_t lines = 1 + rng() % 30; lines > 0; --lines) {
+    for (size_t n = rng() % 12; n > 0; --n)
+      work += special && rng() % 8 == 0 ? kSpecial[rng() % 4] : static_cast<char>('a' + rng() % 26);
+    if (!special || lines > 1 || rng() % 2 == 0) work += "\r\n";
+  }
+  return work;
+}
+
+// Random works, blocks, star intervals and schedules of short reads, as a pipe gives them.
+TEST(PassTwo, GivesTheLineReadingResultOverRandomReads) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::mt19937 rng(seed);
+    bool special = seed % 2 == 0;
+    std::string work = random_work(rng, special);
+    // Pass 2 reads a first line whatever the file holds; an empty one fails on its own.
+    if (lines_in(work) == 0) continue;
+    long long interval = 1 + static_cast<long long>(rng() % 4);
+    size_t block = 1 + rng() % 40;
+    std::vector<size_t> reads = test::random_read_sizes(rng);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    expect_line_reading_result(work, interval, block, reads, WorkLines::unknown);
+    if (!special) expect_line_reading_result(work, interval, block, reads, WorkLines::plain);
+  }
 }
 
 TEST(PassTwo, AnEmptyWorkFileIsReadAsOneLineAndFails) {
@@ -170,7 +190,7 @@ TEST(PassTwo, AnEmptyWorkFileIsReadAsOneLineAndFails) {
 TEST(PassTwo, ALineLongerThanTheBlockIsHeldWhole) {
   std::string work = std::string(1000, 'a') + "\r\nb\r\n" + std::string(999, 'c') + "\n\r\n";
   for (size_t block : {size_t{7}, size_t{64}, size_t{1000}, size_t{1001}, size_t{1002}}) {
-    Copy copy = pass_two_of(work, 1, block, 100);
+    Copy copy = pass_two_of(work, 1, block, {100});
     EXPECT_EQ(copy.file_bytes, copied_by_lines(work, 1, false)) << "block " << block;
     EXPECT_EQ(copy.screen, copied_by_lines(work, 1, true)) << "block " << block;
   }

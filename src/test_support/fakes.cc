@@ -17,6 +17,14 @@ size_t StringSource::read(char* data, size_t size) {
   return n;
 }
 
+std::vector<size_t> random_read_sizes(std::mt19937& rng) {
+  static constexpr size_t kLargest[] = {3, 40, 70000};
+  size_t largest = kLargest[rng() % 3];
+  std::vector<size_t> reads(1 + rng() % 20);
+  for (size_t& size : reads) size = 1 + rng() % largest;
+  return reads;
+}
+
 void ScriptedConsole::write(std::string_view text) {
   shown.append(text);
   for (char c : text) {

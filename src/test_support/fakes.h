@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -44,6 +45,10 @@ class StringSource : public ByteSource {
   size_t next_read_ = 0;
   size_t pos_ = 0;
 };
+
+/// The sizes of a pipe's reads, for StringSource: a few bytes, a few dozen, or up to more than
+/// a reader asks for.
+std::vector<size_t> random_read_sizes(std::mt19937& rng);
 
 /// A console and its terminal: records what is shown and plays back a queue of keys.
 class ScriptedConsole : public Console, public Terminal {

@@ -14,8 +14,22 @@ As a program:
         squares of CELL pixels hold, as a share of the square; the pages
         must be of one size.  Render with anti-aliasing, so that a line or
         a glyph counts the same wherever it falls on the pixels.
+    python3 pgm.py apart CELL A.pgm B.pgm
+        "a b": the number of squares of CELL pixels with ink (a twentieth
+        of the square dark, or more) in A where B has none (not a two
+        hundredth) in that square and the eight around it, and the same
+        the other way: parts of a drawing that one page shows and the
+        other lacks, whatever small shifts of dashes and antialiasing
+        tell the two apart; the pages must be of one size
+    python3 pgm.py png IMAGE.png PAGE.pgm [LIKE.pgm]
+        the PNG image (8 bits a sample, not interlaced) as a grey map, a
+        transparent one laid on white; with LIKE.pgm cut or padded with
+        white at its right and foot to the size of that page (renderers
+        round a page's size to the pixel each its own way)
 """
+import struct
 import sys
+import zlib
 
 
 def load(path):
@@ -82,6 +96,77 @@ def sample(img, x, y, r):
     return sum(vals) / len(vals)
 
 
+def cell_ink(img, cell):
+    """The darkness (0 to 1) of every square of cell pixels, by rows."""
+    w, h, px = img
+    nx, ny = (w + cell - 1) // cell, (h + cell - 1) // cell
+    dark = [0] * (nx * ny)
+    for y in range(h):
+        row = (y // cell) * nx
+        for x, v in enumerate(px[y * w:(y + 1) * w]):
+            dark[row + x // cell] += 255 - v
+    return nx, ny, [d / 255 / (cell * cell) for d in dark]
+
+
+def apart(a, b, cell):
+    """(a, b): the squares inked in one page that the other leaves white
+    in the square and around it."""
+    if a[:2] != b[:2]:
+        raise ValueError(f"sizes differ: {a[0]}x{a[1]} and {b[0]}x{b[1]}")
+    nx, ny, da = cell_ink(a, cell)
+    _, _, db = cell_ink(b, cell)
+
+    def lacking(p, q):
+        return sum(1 for j in range(ny) for i in range(nx)
+                   if p[j * nx + i] >= 0.05 and
+                   all(q[y * nx + x] < 0.005 for y in range(max(0, j - 1), min(ny, j + 2))
+                       for x in range(max(0, i - 1), min(nx, i + 2))))
+    return lacking(da, db), lacking(db, da)
+
+
+def from_png(path):
+    """(width, height, pixels) of a PNG image, in grey on white."""
+    data = open(path, 'rb').read()
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise ValueError(f"{path}: not a PNG image")
+    pos, idat = 8, b''
+    while pos < len(data):
+        size, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + size]
+        if kind == b'IHDR':
+            w, h, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', body)
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + size
+    channels = {0: 1, 2: 3, 4: 2, 6: 4}.get(colour)
+    if depth != 8 or interlace or channels is None:
+        raise ValueError(f"{path}: depth {depth}, colour type {colour}, interlace {interlace}")
+    raw, stride = zlib.decompress(idat), w * channels
+    prev, out = bytearray(stride), bytearray()
+    for y in range(h):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b, c = prev[i], prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        for x in range(w):
+            px = line[x * channels:(x + 1) * channels]
+            grey = px[0] if channels <= 2 else (299 * px[0] + 587 * px[1] + 114 * px[2]) // 1000
+            alpha = px[-1] if channels in (2, 4) else 255
+            out.append((grey * alpha + 255 * (255 - alpha)) // 255)
+        prev = line
+    return w, h, bytes(out)
+
+
 def compare(a, b, cell):
     """(max, mean) difference of the ink held by squares of cell pixels."""
     (w, h, pa), (w2, h2, pb) = a, b
@@ -111,5 +196,16 @@ if __name__ == '__main__':
     elif len(args) == 4 and args[0] == 'compare':
         m, mean = compare(load(args[2]), load(args[3]), int(args[1]))
         print(f"{m:.3f} {mean:.4f}")
+    elif len(args) == 4 and args[0] == 'apart':
+        print(*apart(load(args[2]), load(args[3]), int(args[1])))
+    elif len(args) in (3, 4) and args[0] == 'png':
+        w, h, px = from_png(args[1])
+        if len(args) == 4:
+            (lw, lh, _), old = load(args[3]), px
+            px = b''.join((old[y * w:y * w + min(w, lw)] if y < h else b'') + b'\xff' * (lw - min(w, lw) if y < h else lw)
+                          for y in range(lh))
+            w, h = lw, lh
+        open(args[2], 'wb').write(b'P5\n%d %d\n255\n' % (w, h) + px)
     else:
-        sys.exit('usage: pgm.py ink PAGE.pgm... | sample X Y R PAGE.pgm | compare CELL A.pgm B.pgm')
+        sys.exit('usage: pgm.py ink PAGE.pgm... | sample X Y R PAGE.pgm | compare CELL A.pgm B.pgm'
+                 ' | apart CELL A.pgm B.pgm | png IMAGE.png PAGE.pgm [LIKE.pgm]')

@@ -143,6 +143,56 @@ if pv low.vxt low-nofit.pdf --margin 0.5mm --no-fit >low.err 2>&1 &&
    near "$(size_of pdf low-nofit.pdf | cut -d' ' -f2)" 59.528 0.15 && [ "$(margin_kept low-nofit.pdf 1.417)" != ok ]; then pass
 else fail "--no-fit: page $(size_of pdf low-nofit.pdf), $(margin_kept low-nofit.pdf 1.417): $(tr '\n' ' ' <low.err)"; fi
 
+# Every route shows the whole figure: each export of a gallery figure,
+# rendered at 300 dpi, against the PDF of pdflatex (uplatex and dvipdfmx
+# for Japanese text), square millimetre by square millimetre.  A part
+# that one page draws and the other lacks counts; a dash or a glyph that
+# lies a pixel or two apart does not.
+# as_pgm EXPORT PGM [LIKE.pgm]: the export as a grey map
+as_pgm() {
+  case $1 in
+    *.pdf) gs_pgm -sOutputFile="$2" "$1" ;;
+    *.eps) gs_pgm -dEPSCrop -sOutputFile="$2" "$1" ;;
+    *.png) python3 "$src/tests/latex/pgm.py" png "$1" "$2" ${3:+"$3"} ;;
+    *.svg) rsvg-convert -d 300 -p 300 -b white -o "$1.png" "$1" &&
+           python3 "$src/tests/latex/pgm.py" png "$1.png" "$2" ${3:+"$3"} ;;
+  esac
+}
+gs_pgm() { gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r300 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 "$@"; }
+# same_ink FIGURE ROUTE...: each ROUTE ("format" or "format:option") of
+# FIGURE against its first
+same_ink() {
+  fig=$1 n=$(basename "$1" .vxt)
+  shift
+  ref=
+  for run in "$@"; do
+    fmt=${run%%:*} opt=
+    [ "$run" = "$fmt" ] || opt=${run#*:}
+    out=ink-$n-$fmt$opt.$fmt
+    # shellcheck disable=SC2086 # no option or one word
+    if ! pv "$fig" "$out" $opt --resolution 300 >"$out.err" 2>&1 || ! as_pgm "$out" "$out.pgm" $ref; then
+      fail "$n ($run) failed: $(tr '\n' ' ' <"$out.err")"; continue
+    fi
+    if [ -z "$ref" ]; then
+      ref=$out.pgm
+      case $(python3 "$src/tests/latex/pgm.py" ink "$ref") in 0) fail "$n ($run): a blank page" ;; esac
+      continue
+    fi
+    apart=$(python3 "$src/tests/latex/pgm.py" apart 12 "$ref" "$out.pgm" 2>&1)
+    if [ "$apart" = "0 0" ]; then pass
+    else fail "$n ($run): parts of the figure that only one page has (mm² lacking on each, or why): $apart"; fi
+  done
+}
+latin_routes="pdf pdf:--dvi eps eps:--pdf svg svg:--pdf png png:--dvi"
+if command -v rsvg-convert >/dev/null 2>&1; then
+  for f in lines fills circles arrows fonts vertical; do
+    # shellcheck disable=SC2086 # the routes are separate words
+    same_ink "$src/examples/gallery/$f.vxt" $latin_routes
+  done
+else
+  echo "note: rsvg-convert is not installed (librsvg2-bin); the ink of the exports is not compared"
+fi
+
 # --format for a name without a known extension; without an output name
 # the figure goes beside the input.
 if pv fig.vxt fig.out --format pdf --margin 5mm 2>/dev/null && near "$(size_of pdf fig.out | cut -d' ' -f1)" $page_w 0.15; then pass
@@ -274,6 +324,13 @@ if command -v uplatex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
     done
   done
   [ -n "$(kpsewhich luatexja-preset.sty)" ] || echo "note: luatexja is not installed; the lualatex route is left out"
+  # and every export of it shows all of it, as the PDF of uplatex does
+  if command -v rsvg-convert >/dev/null 2>&1; then
+    jroutes="pdf eps svg png"
+    [ -n "$(kpsewhich luatexja-preset.sty)" ] && jroutes="$jroutes pdf:--pdf png:--pdf"
+    # shellcheck disable=SC2086 # the routes are separate words
+    same_ink "$src/examples/gallery/kanji.vxt" $jroutes
+  fi
 
   # Half-width katakana alone read as Shift_JIS and as EUC-JP alike, and
   # bytes valid in no encoding: vxtconv names the --kanji values and the

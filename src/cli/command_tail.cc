@@ -1,29 +1,15 @@
 #include "cli/command_tail.h"
 
-#include <array>
 #include <numeric>
 
 #include "base/failure.h"
 #include "base/numeric.h"
 #include "base/quoted_text.h"
 #include "base/text_rules.h"
+#include "cli/option_words.h"
 
 namespace vxt {
 namespace {
-
-struct OptionWord {
-  std::string_view word;
-  int16_t Options::*field;
-};
-
-constexpr std::array<OptionWord, 6> kOptionWords{{
-    {"-INTERACTIVE", &Options::interactive},
-    {"-ASCII", &Options::ascii},
-    {"-WIDE", &Options::wide},
-    {"-SMALL", &Options::small},
-    {"-NOROTATE", &Options::norotate},
-    {"-NOBLCKNARRW", &Options::noblcknarrw},
-}};
 
 // The scale's "-" and the end of its number text in `text`; npos when there is none.
 struct ScaleSpan {

@@ -1,28 +1,14 @@
 #include "cli/interactive_set_up.h"
 
-#include <array>
-
 #include "base/failure.h"
 #include "base/numeric.h"
 #include "base/quoted_text.h"
 #include "base/text_rules.h"
 #include "cli/line_editor.h"
+#include "cli/option_words.h"
 
 namespace vxt {
 namespace {
-
-struct OptionQuestion {
-  std::string_view introducing_text;
-  int16_t Options::*field;
-};
-
-constexpr std::array<OptionQuestion, 5> kOptionQuestions{{
-    {"Now '-ascii' option is ", &Options::ascii},
-    {"Now '-wide' option is ", &Options::wide},
-    {"Now '-small' option is ", &Options::small},
-    {"Now '-norotate' option is ", &Options::norotate},
-    {"Now '-noblcknarrw' option is ", &Options::noblcknarrw},
-}};
 
 // Ends the dialogue on every way out of it, a failure included, so that the terminal gets its
 // keyboard and cursor back.
@@ -64,9 +50,10 @@ void interactive_set_up(ConverterState& state, Console& console, Terminal& termi
   DialogueScope dialogue(terminal);
   ask_output_name(state.output_name, console, terminal);
   ask_scale(state.options.scale, console, terminal);
-  for (const OptionQuestion& question : kOptionQuestions) {
-    int16_t& value = state.options.*question.field;
-    console.write(option_state_text(question.introducing_text, value));
+  for (const OptionWord& option : kOptionWords) {
+    if (option.question.empty()) continue;
+    int16_t& value = state.options.*option.field;
+    console.write(option_state_text(option.question, value));
     value = ask_toggle(value, console, terminal);
   }
 }

@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+#include "cli/option_words.h"
+
 namespace vxt {
 namespace {
 
@@ -27,14 +29,16 @@ std::vector<ScreenPiece> usage_screen(const std::string& input_name,
   head += "\nPlease type another input file name:\a\n\n";
 
   std::string options = "vxtconv vxtfile [LaTeXfile] [-OPTION(S)]\n\n" + indent(12) + "OPTIONS\n";
-  for (const char* line : {"\\the scale  : reduction scale of the entire figure",
-                           "ascii       : if Kanji(s) are included for ASCII TeX",
-                           "wide        : to widen space(s) of horizontal strings",
-                           "small       : to reduce size of long vertical strings",
-                           "norotate    : NOT to use \\special{rt} for vert. strng.",
-                           "noblcknarrw : NOT to blacken arrow head",
-                           "interactive : to set up options interactively"})
-    options += indent(15) + line + "\n";
+  auto option_line = [&](std::string_view line) {
+    options += indent(15);
+    options += line;
+    options += "\n";
+  };
+  option_line(kScaleUsageLine);
+  for (const OptionWord& option : kOptionWords)
+    if (!option.question.empty()) option_line(option.usage_line);
+  for (const OptionWord& option : kOptionWords)
+    if (option.question.empty()) option_line(option.usage_line);
   options += "\n";
 
   return {{-1, head},

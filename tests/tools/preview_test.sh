@@ -220,19 +220,24 @@ else fail "several good inputs: status $?"; fi
 if pv -o new/figs fig.vxt 2>/dev/null && [ -s new/figs/fig.png ]; then pass
 else fail "-o new/figs: no new/figs/fig.png"; fi
 
-# 3. Destinations that cannot be written: exit 1 with the system's words.
-#    Ghostscript returns 0 when it cannot open its output, so PNG is the
-#    format to try.
+# 3. Destinations that cannot be written, and a figure that LaTeX cannot
+#    set: exit 1 with the system's (or TeX's) words, in one line of the
+#    preview's own, never a tool's message.  Ghostscript returns 0 when it
+#    cannot open its output, so PNG is the format to try.
 # unwritable DESCRIPTION WORDS COMMAND...: COMMAND fails with status 1 and
-# says WORDS.
+# says WORDS in a line of its own, and nothing else.
 unwritable() {
   what=$1 words=$2
   shift 2
   "$@" >unwritable.out 2>&1
   rc=$?
-  if [ $rc -eq 1 ] && grep -q "$words" unwritable.out; then pass
-  else fail "$what: status $rc, expected 1 and '$words': $(tr '\n' ' ' <unwritable.out)"; fi
+  if [ $rc -eq 1 ] && [ "$(grep -c . unwritable.out)" -eq 1 ] &&
+     grep -q "^vxtconv-preview: .*$words" unwritable.out; then pass
+  else fail "$what: status $rc, expected 1 and '$words' in a line of its own: $(tr '\n' ' ' <unwritable.out)"; fi
 }
+printf '%% Output of vxtconv\n\\unitlength=1pt\\begin{picture}(9,9)\\put(0,0){\\nosuchcommand}\\end{picture}\n' >undefined.tex
+unwritable "an undefined command" "pdflatex could not compile undefined.tex: Undefined control sequence at .*nosuchcommand" \
+  pv undefined.tex undefined.pdf
 unwritable "missing directory" "No such file or directory" pv fig.vxt nodir/fig.png
 [ -e nodir ] && fail "missing directory: nodir was created"
 unwritable "output directory under a file" "Not a directory" pv -o fig.vxt/figs fig.vxt

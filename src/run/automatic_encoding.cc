@@ -6,7 +6,7 @@
 #include "base/failure.h"
 #include "base/line_reader.h"
 #include "dispatch/read_record.h"
-#include "run/run_conversion.h"
+#include "record/file_header.h"
 #include "text/kanji_encoding.h"
 
 namespace vxt {

@@ -11,6 +11,7 @@
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
 #include "dispatch/read_record.h"
+#include "record/file_header.h"
 #include "run/automatic_encoding.h"
 #include "run/pass_two.h"
 #include "text/string_checks.h"

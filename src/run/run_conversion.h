@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/console.h"
@@ -9,9 +8,6 @@
 #include "platform/terminal.h"
 
 namespace vxt {
-
-/// The first line of every VXT file.
-inline constexpr std::string_view kVxtHeader = " Vextal VXT file";
 
 /// The console banner: the converter's name and version.
 std::string banner_line();

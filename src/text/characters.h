@@ -60,11 +60,6 @@ std::vector<TextChar> string_characters(ConverterState& state);
 
 /// Writes a character of special_chars in a form that LaTeX sets as that character.
 void write_escaped_char(ConverterState& state, char c);
-/// Whether `c` is one of special_chars.
-inline bool is_special_char(char c) { return is_special_char_table[static_cast<unsigned char>(c)]; }
-/// Whether `c` is one of TeX's own special characters (special_chars less those that are only
-/// set otherwise): # $ % & \ _ { } ^ ~.
-inline bool is_tex_special(char c) { return is_tex_special_table[static_cast<unsigned char>(c)]; }
 /// The code at which an S string byte is set: codes outside 32..126 become a blank.
 unsigned char printable_code(unsigned char c);
 /// Writes the UTF-8 bytes of a decoded character.

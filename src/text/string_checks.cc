@@ -4,8 +4,8 @@
 
 #include "base/failure.h"
 #include "base/quoted_text.h"
-#include "text/characters.h"
 #include "text/kanji_encoding.h"
+#include "text/text_tables.h"
 
 namespace vxt {
 namespace {

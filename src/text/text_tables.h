@@ -75,6 +75,12 @@ inline constexpr auto is_tex_special_table = [] {
   return table;
 }();
 
+/// Whether `c` is one of special_chars.
+inline bool is_special_char(char c) { return is_special_char_table[static_cast<unsigned char>(c)]; }
+/// Whether `c` is one of TeX's own special characters (special_chars less those that are only
+/// set otherwise): # $ % & \ _ { } ^ ~.
+inline bool is_tex_special(char c) { return is_tex_special_table[static_cast<unsigned char>(c)]; }
+
 /// A bold-italic declaration line and the size indexes whose flags it sets.
 struct BoldItalicDeclaration {
   /// The line written.

@@ -1,11 +1,13 @@
 #!/bin/sh
-# Every include runs downward: a file of src/LAYER includes only the
-# folders that LAYER may reach below, and its own; a test (NAME_test.cc)
-# the same, and test_support.  A quoted include without a folder counts
-# as a file's own folder.
+# Every include runs downward: a file of src/LAYER, in any folder below it,
+# includes only the folders that LAYER may reach below, and its own; a
+# test (NAME_test.cc) the same, and test_support.  A quoted include
+# without a folder counts as a file's own folder.  And no two units (a
+# NAME.h with its NAME.cc) include each other.
 #
 # usage: layers_check.sh SRCDIR
-# exit status: 0 passed, 1 an include runs upward or sideways.
+# exit status: 0 passed, 1 an include runs upward or sideways, or two
+# units include each other.
 
 . "$(dirname "$0")/lib.sh"
 need_args "SRCDIR" "$@"
@@ -29,8 +31,18 @@ may_include() {
   esac
 }
 
+# quoted_includes FILE: the quoted includes of FILE, one a line, each with
+# its folder (FILE's own where it names none).
+quoted_includes() {
+  sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$1" |
+    sed "s|^[^/]*\$|${1%/*}/&|"
+}
+
 cd "$1/src" || exit 2
-for file in */*.h */*.cc; do
+# "UNIT INCLUDED-UNIT" for every include between two units, for the pairs below.
+unit_edges=$(mktemp) || exit 2
+on_exit "rm -f '$unit_edges'"
+for file in $(find . -name '*.h' -o -name '*.cc' | sed 's|^\./||' | sort); do
   layer=${file%%/*}
   allowed=$(may_include "$layer")
   if [ -z "$allowed" ]; then
@@ -38,14 +50,19 @@ for file in */*.h */*.cc; do
     continue
   fi
   case $file in *_test.cc) allowed="$allowed test_support" ;; esac
-  # The folder of every quoted include, or "." for one without a folder.
-  for target in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" |
-                  sed 's|^[^/]*$|./&|; s|/.*||'); do
-    [ "$target" = . ] && target=$layer
+  for included in $(quoted_includes "$file"); do
+    target=${included%%/*}
     case " $allowed " in
       *" $target "*) pass ;;
       *) fail "$file includes $target/, which $layer may not reach" ;;
     esac
+    case $file in *_test.cc) ;; *) echo "${file%.*} ${included%.h}" >> "$unit_edges" ;; esac
   done
 done
+# A pair appears as "A B" and as "B A"; it is named once, from the first.
+sort -u "$unit_edges" -o "$unit_edges"
+while read -r unit other; do
+  [ "$unit" \< "$other" ] && grep -qx "$other $unit" "$unit_edges" &&
+    fail "$unit and $other include each other"
+done < "$unit_edges"
 finish

@@ -3,7 +3,8 @@
 //
 // The input is the argument list, one argument per line ("\n" separates them; CR and NUL stay
 // inside an argument, where the command line is cut). A tail that holds "-INTERACTIVE" in any case is
-// skipped: the dialogue has its own tests and would only replay scripted keys here.
+// skipped: the dialogue has its own tests and would only replay scripted keys here. The run
+// reads the figure and its work file in pieces as long as the arguments, each plus one, in turn.
 
 #include <cmath>
 #include <cstddef>
@@ -26,7 +27,8 @@ namespace {
 using vxt::fuzz::check;
 
 constexpr const char* kFigure =
-    " Vextal VXT file\r\nfuzz\r\nL,4,100,200,300,400,\r\nF,6,0,0,10,0,0,0,\r\nS,0,a \\\\ label,\r\n";
+    " Vextal VXT file\r\nfuzz\r\nL,4,100,200,300,400,\r\nF,6,0,0,10,0,0,0,\r\nS,0,a \\\\ label,\r\n"
+    "K,0,\xE3\x81\x82,\r\n";
 
 std::vector<std::string> split_arguments(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);
@@ -125,6 +127,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The whole run with the same arguments agrees with the set-up alone.
   vxt::test::FakeFileSystem run_fs = small_disk();
+  run_fs.input_reads.clear();
+  for (const std::string& arg : args) run_fs.input_reads.push_back(arg.size() + 1);
+  run_fs.work_reads = run_fs.input_reads;
   vxt::test::ScriptedConsole run_console;
   int status = vxt::run_conversion(args, run_console, run_console, run_fs);
   check(!run_fs.work_file_open);

@@ -1,12 +1,19 @@
 // Fuzz target: a whole input file through the conversion, with in-memory files.
 //
-// Byte 0 chooses the command line, the rest is the file "fig.vxt":
+// Byte 0 chooses the command line:
 //   bit 0 -ASCII, bit 1 -WIDE, bit 2 -SMALL, bit 3 -NOROTATE, bit 4 -NOBLCKNARRW,
 //   bits 5-6 the scale (none, -50, -200, -33), bit 7 no output name (picture on the console).
+// Byte 1 chooses the long options: bits 0-2 --kanji (none, =auto, =sjis, =euc, =utf8, "euc" as
+// the next argument, =Shift_JIS, a value it does not know); bits 3-7 are not used yet.
+// Byte 2 holds in bits 0-3 the number n of read sizes that follow in the next n bytes: the
+// input and the work file are read in turn in pieces of at most those sizes, a byte b giving
+// b + 1, and 255 more than the reader asks for (n = 0: every read as large as asked). The rest
+// is the file "fig.vxt".
 //
 // Besides the sanitizers it checks what every run must give: an exit status of 0, 1 or 2; a
-// whole picture on success; no output file after a failure; the work file closed. A run to the
-// console is repeated into a file, and both must give the same status and the same bytes.
+// whole picture on success; no output file after a failure; the work file closed. A run read
+// in short pieces is repeated with whole reads, and a run to the console into a file: each
+// pair must give the same status and the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,38 +28,61 @@ namespace {
 
 using vxt::fuzz::check;
 
-std::vector<std::string> command_line(uint8_t choice) {
+// What the bytes before the file choose.
+struct Choice {
+  uint8_t options = 0;
+  uint8_t long_options = 0;
+  std::vector<size_t> reads{kWholeReads};
+
+  static constexpr size_t kWholeReads = SIZE_MAX;
+  bool to_console() const { return (options & 0x80) != 0; }
+  int kanji() const { return long_options & 7; }
+};
+
+constexpr int kKanjiAuto = 1;
+constexpr int kKanjiUnknown = 7;
+
+std::vector<std::string> command_line(const Choice& choice) {
   std::vector<std::string> args{"fig"};
-  bool to_console = (choice & 0x80) != 0;
-  if (!to_console) args.push_back("out");
+  if (!choice.to_console()) args.push_back("out");
   static const char* const kWords[] = {"-ascii", "-wide", "-small", "-norotate", "-noblcknarrw"};
   for (int bit = 0; bit < 5; ++bit)
-    if (choice & (1 << bit)) args.push_back(kWords[bit]);
+    if (choice.options & (1 << bit)) args.push_back(kWords[bit]);
   static const char* const kScales[] = {nullptr, "-50", "-200", "-33"};
-  if (const char* scale = kScales[(choice >> 5) & 3]) args.push_back(scale);
+  if (const char* scale = kScales[(choice.options >> 5) & 3]) args.push_back(scale);
+  static const std::vector<std::string> kKanjiWords[] = {
+      {},           {"--kanji=auto"}, {"--kanji=sjis"},      {"--kanji=euc"},
+      {"--kanji=utf8"}, {"--kanji", "euc"}, {"--kanji=Shift_JIS"}, {"--kanji=jis"}};
+  for (const std::string& word : kKanjiWords[choice.kanji()]) args.push_back(word);
   return args;
 }
 
 struct Run {
   int status;
   std::string picture;
+  std::string shown;
 };
 
-Run convert(uint8_t choice, const std::string& file) {
-  const bool to_console = (choice & 0x80) != 0;
+Run convert(const Choice& choice, const std::string& file) {
   vxt::test::ScriptedConsole console;
   vxt::test::FakeFileSystem fs;
   fs.files["fig.vxt"] = file;
+  fs.input_reads = choice.reads;
+  fs.work_reads = choice.reads;
 
   int status = vxt::run_conversion(command_line(choice), console, console, fs);
 
   check(status == 0 || status == 1 || status == 2);
   check(!fs.work_file_open);
-  check(status != 2 || file.empty());  // only an empty input shows the usage screen
+  // Only an empty input shows the usage screen, and only --kanji fails as a usage: with a
+  // value it does not know, or where auto cannot tell the encoding.
+  check(choice.kanji() != kKanjiUnknown || status == 2);
+  check(status != 2 || file.empty() || choice.kanji() == kKanjiAuto ||
+        choice.kanji() == kKanjiUnknown);
   const bool written = fs.files.count("out.tex") != 0;
   if (status != 0) {
     check(!written);
-  } else if (to_console) {
+  } else if (choice.to_console()) {
     check(!written);
     check(vxt::fuzz::is_whole_picture(console.screen.bytes));
   } else {
@@ -60,20 +90,45 @@ Run convert(uint8_t choice, const std::string& file) {
     check(vxt::fuzz::is_whole_picture(fs.files["out.tex"]));
     check(console.screen.bytes.empty());
   }
-  return {status, to_console ? console.screen.bytes : fs.files["out.tex"]};
+  return {status, choice.to_console() ? console.screen.bytes : fs.files["out.tex"], console.shown};
+}
+
+// Reads the choice from the bytes before the file; false when they are not all there.
+bool take_choice(const uint8_t*& data, size_t& size, Choice& choice) {
+  if (size < 3) return false;
+  choice.options = data[0];
+  choice.long_options = data[1];
+  size_t n = data[2] & 15;
+  if (size < 3 + n) return false;
+  if (n > 0) choice.reads.clear();
+  for (size_t i = 0; i < n; ++i)
+    choice.reads.push_back(data[3 + i] == 255 ? Choice::kWholeReads : data[3 + i] + size_t{1});
+  data += 3 + n;
+  size -= 3 + n;
+  return true;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  const uint8_t choice = data[0];
-  const std::string file(reinterpret_cast<const char*>(data + 1), size - 1);
+  Choice choice;
+  if (!take_choice(data, size, choice)) return 0;
+  const std::string file(reinterpret_cast<const char*>(data), size);
   Run run = convert(choice, file);
-  if (choice & 0x80) {
-    Run into_file = convert(choice & 0x7F, file);
-    check(into_file.status == run.status);
-    check(run.status != 0 || into_file.picture == run.picture);
+  if (choice.reads != std::vector<size_t>{Choice::kWholeReads}) {
+    Choice whole = choice;
+    whole.reads = {Choice::kWholeReads};
+    Run read_whole = convert(whole, file);
+    check(read_whole.status == run.status);
+    check(read_whole.picture == run.picture);
+    check(read_whole.shown == run.shown);
+  }
+  if (choice.to_console()) {
+    Choice into_file = choice;
+    into_file.options &= 0x7F;
+    Run to_file = convert(into_file, file);
+    check(to_file.status == run.status);
+    check(run.status != 0 || to_file.picture == run.picture);
   }
   return 0;
 }

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/converter_state.h"
-#include "platform/console.h"
-#include "platform/terminal.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/terminal.h"
 
 namespace vxt {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console.h"
-#include "platform/terminal.h"
+#include "platform/terminal/console.h"
+#include "platform/terminal/terminal.h"
 
 namespace vxt {
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/converter_state.h"
-#include "platform/console.h"
-#include "platform/file_system.h"
-#include "platform/terminal.h"
+#include "platform/terminal/console.h"
+#include "platform/placement/file_system.h"
+#include "platform/terminal/terminal.h"
 
 namespace vxt {
 

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/console_posix.h"
-#include "platform/descriptors.h"
-#include "platform/errors_posix.h"
-#include "platform/file_system_posix.h"
-#include "platform/signals_posix.h"
-#include "platform/terminal_posix.h"
+#include "platform/terminal/console_posix.h"
+#include "platform/system/descriptors.h"
+#include "platform/system/errors_posix.h"
+#include "platform/placement/file_system_posix.h"
+#include "platform/system/signals_posix.h"
+#include "platform/terminal/terminal_posix.h"
 #include "run/run_conversion.h"
 
 int main(int argc, char** argv) {

@@ -5,7 +5,7 @@
 #include "base/byte_sink.h"
 #include "base/converter_state.h"
 #include "base/line_writer.h"
-#include "platform/console.h"
+#include "platform/terminal/console.h"
 
 namespace vxt {
 

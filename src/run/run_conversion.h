@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/file_system.h"
-#include "platform/terminal.h"
+#include "platform/terminal/console.h"
+#include "platform/placement/file_system.h"
+#include "platform/terminal/terminal.h"
 
 namespace vxt {
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/placement/file_system.h"
+#include "platform/placement/output_rules.h"
+#include "platform/placement/path_walk.h"
+
+namespace vxt {
+
+/// Files over POSIX. The output name is walked once, at the set-up check, and the place it
+/// leads to is held for the creation. An output is put in place by one of the ways of
+/// new_file_output, write_through_output and direct_output, chosen by what the target is; the
+/// work file is an anonymous file in TMPDIR.
+class PosixFileSystem : public FileSystem {
+ public:
+  InputProbe probe_input(const std::string& name) override;
+  void check_output_name(const std::string& name, const std::string& input_name) override;
+  std::unique_ptr<ByteSource> open_input(const std::string& name) override;
+  std::unique_ptr<WorkFile> create_work_file() override;
+  std::unique_ptr<OutputFile> create_output(const std::string& name) override;
+
+ private:
+  /// The place that the set-up check found for `name`, or a walk now.
+  OutputPlace take_place(const std::string& name);
+
+  std::optional<std::string> checked_name_;
+  OutputPlace checked_place_;
+  std::string input_name_;
+  FileFacts input_;
+};
+
+}  // namespace vxt

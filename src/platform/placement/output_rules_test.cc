@@ -1,0 +1,101 @@
+#include "platform/placement/output_rules.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace vxt {
+namespace {
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kMe = 1000;
+constexpr uid_t kOther = 2000;
+
+FileFacts directory(uid_t owner, mode_t permissions) {
+  FileFacts facts;
+  facts.mode = S_IFDIR | permissions;
+  facts.uid = owner;
+  return facts;
+}
+
+FileFacts entry(mode_t type, uid_t owner, nlink_t links = 1, ino_t ino = 7) {
+  FileFacts facts;
+  facts.mode = type | 0644;
+  facts.uid = owner;
+  facts.nlink = links;
+  facts.dev = 1;
+  facts.ino = ino;
+  return facts;
+}
+
+// The three sticky rules share their cases: only an open sticky directory protects, and
+// there only the run's user and the directory's owner are trusted.
+TEST(StickyRules, TrustOnlyTheUserAndTheOwnerInOpenStickyDirectories) {
+  struct Case {
+    const char* why;
+    FileFacts dir;
+    uid_t owner;
+    uid_t user;
+    bool trusted;
+  };
+  const Case cases[] = {
+      {"another user's, in /tmp", directory(kRoot, 01777), kOther, kMe, false},
+      {"another user's, root running", directory(kRoot, 01777), kOther, kRoot, false},
+      {"the user's own", directory(kRoot, 01777), kMe, kMe, true},
+      {"the directory owner's", directory(kOther, 01777), kOther, kMe, true},
+      {"sticky, only the group may write", directory(kRoot, 01775), kOther, kMe, true},
+      {"world-writable, not sticky", directory(kRoot, 0777), kOther, kMe, true},
+      {"an ordinary directory", directory(kRoot, 0755), kOther, kMe, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(link_may_be_followed(c.dir, entry(S_IFLNK, c.owner), c.user), c.trusted) << c.why;
+    EXPECT_EQ(existing_may_be_opened(c.dir, entry(S_IFREG, c.owner), c.user), c.trusted) << c.why;
+    EXPECT_EQ(existing_may_be_opened(c.dir, entry(S_IFIFO, c.owner), c.user), c.trusted) << c.why;
+  }
+}
+
+TEST(StickyRules, LeaveDevicesAndDirectoriesToTheirOwnChecks) {
+  FileFacts tmp = directory(kRoot, 01777);
+  EXPECT_TRUE(existing_may_be_opened(tmp, entry(S_IFCHR, kOther), kMe));
+  EXPECT_TRUE(existing_may_be_opened(tmp, entry(S_IFDIR, kOther), kMe));
+}
+
+TEST(Placement, FollowsWhatTheTargetIs) {
+  struct Case {
+    const char* why;
+    std::optional<FileFacts> existing;
+    Placement placement;
+  };
+  const Case cases[] = {
+      {"nothing there", std::nullopt, Placement::create_new},
+      {"a file with one name", entry(S_IFREG, kMe, 1), Placement::replace},
+      {"a file with a second name", entry(S_IFREG, kMe, 2), Placement::write_through},
+      {"a file renamed over as it was looked at", entry(S_IFREG, kMe, 0), Placement::replace},
+      {"a FIFO", entry(S_IFIFO, kMe), Placement::write_directly},
+      {"a character device", entry(S_IFCHR, kRoot), Placement::write_directly},
+      {"a directory", entry(S_IFDIR, kMe), Placement::refuse},
+  };
+  for (const Case& c : cases) EXPECT_EQ(placement_for(c.existing), c.placement) << c.why;
+}
+
+TEST(CommitChecks, RefuseTheInputAndAFileThatTookTheName) {
+  FileFacts planned = entry(S_IFREG, kMe, 2, 10);
+  FileFacts input = entry(S_IFREG, kMe, 1, 20);
+  FileFacts other = entry(S_IFREG, kMe, 1, 30);
+  FileFacts input_elsewhere = input;
+  input_elsewhere.dev = 2;
+  EXPECT_EQ(check_written_file(planned, planned, input), CommitCheck::go);
+  EXPECT_EQ(check_written_file(planned, input, input), CommitCheck::is_input);
+  EXPECT_EQ(check_written_file(planned, other, input), CommitCheck::swapped);
+  EXPECT_EQ(check_written_file(planned, input_elsewhere, input), CommitCheck::swapped);
+
+  // Renaming over any file is the plan, unless the name leads to the input either way.
+  FileFacts link = entry(S_IFLNK, kMe, 1, 40);
+  EXPECT_EQ(check_renamed_over(std::nullopt, std::nullopt, input), CommitCheck::go);
+  EXPECT_EQ(check_renamed_over(other, other, input), CommitCheck::go);
+  EXPECT_EQ(check_renamed_over(input, input, input), CommitCheck::is_input);
+  EXPECT_EQ(check_renamed_over(link, input, input), CommitCheck::is_input);
+  EXPECT_EQ(check_renamed_over(link, std::nullopt, input), CommitCheck::go);
+}
+
+}  // namespace
+}  // namespace vxt

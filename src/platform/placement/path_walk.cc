@@ -1,0 +1,100 @@
+#include "platform/placement/path_walk.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <deque>
+
+namespace vxt {
+namespace {
+
+constexpr int kMaxLinks = 40;
+
+std::deque<std::string> components(const std::string& path) {
+  std::deque<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    if (slash == std::string::npos) slash = path.size();
+    if (slash > start) parts.push_back(path.substr(start, slash - start));
+    start = slash + 1;
+  }
+  return parts;
+}
+
+OutputPlace refused(OutputPlace place, WalkRefusal refusal, int error) {
+  place.refusal = refusal;
+  place.error = error;
+  return place;
+}
+
+// Opens `handle` (or fails with its errno) and takes its facts as the current directory.
+bool enter(DirectoryTree& tree, int handle, OutputPlace& place) {
+  if (handle < 0) {
+    place = refused(std::move(place), WalkRefusal::system_error, -handle);
+    return false;
+  }
+  place.dir = DirHandle(tree, handle);
+  if (int err = tree.look_at(handle, place.dir_facts); err != 0) {
+    place = refused(std::move(place), WalkRefusal::system_error, err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
+  std::swap(tree_, other.tree_);
+  std::swap(handle_, other.handle_);
+  return *this;
+}
+
+void DirHandle::reset() {
+  if (tree_ != nullptr && handle_ >= 0) tree_->close(handle_);
+  handle_ = -1;
+}
+
+OutputPlace walk_to_output(DirectoryTree& tree, const std::string& name) {
+  OutputPlace place;
+  std::deque<std::string> rest = components(name);
+  if (rest.empty() || name.back() == '/') return refused(std::move(place), WalkRefusal::system_error, EISDIR);
+  if (!enter(tree, tree.open_start(name[0] == '/'), place)) return place;
+  int links = 0;
+  while (!rest.empty()) {
+    std::string part = std::move(rest.front());
+    rest.pop_front();
+    bool last = rest.empty();
+    FileFacts facts;
+    if (int err = tree.look(place.dir.get(), part, facts); err != 0) {
+      if (err != ENOENT || !last) return refused(std::move(place), WalkRefusal::system_error, err);
+      place.leaf = part;
+      return place;
+    }
+    if (S_ISLNK(facts.mode)) {
+      if (++links > kMaxLinks) return refused(std::move(place), WalkRefusal::system_error, ELOOP);
+      if (!link_may_be_followed(place.dir_facts, facts, tree.user()))
+        return refused(std::move(place), WalkRefusal::protected_link, EACCES);
+      std::string text;
+      if (int err = tree.read_link(place.dir.get(), part, text); err != 0)
+        return refused(std::move(place), WalkRefusal::system_error, err);
+      if (text.empty()) return refused(std::move(place), WalkRefusal::system_error, ENOENT);
+      std::deque<std::string> more = components(text);
+      rest.insert(rest.begin(), more.begin(), more.end());
+      if (text[0] == '/' && !enter(tree, tree.open_start(true), place)) return place;
+      continue;
+    }
+    if (last) {
+      place.leaf = part;
+      if (!existing_may_be_opened(place.dir_facts, facts, tree.user()))
+        return refused(std::move(place), WalkRefusal::protected_file, EACCES);
+      place.existing = facts;
+      return place;
+    }
+    if (!S_ISDIR(facts.mode)) return refused(std::move(place), WalkRefusal::system_error, ENOTDIR);
+    if (!enter(tree, tree.open_directory(place.dir.get(), part), place)) return place;
+  }
+  return refused(std::move(place), WalkRefusal::system_error, EISDIR);
+}
+
+}  // namespace vxt

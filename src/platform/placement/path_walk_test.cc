@@ -1,0 +1,200 @@
+#include "platform/placement/path_walk.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <map>
+#include <vector>
+
+namespace vxt {
+namespace {
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kMe = 1000;
+constexpr uid_t kOther = 2000;
+
+// A tree of absolute paths; handles are indices of the directories opened so far.
+class FakeTree : public DirectoryTree {
+ public:
+  struct Node {
+    FileFacts facts;
+    std::string link;
+  };
+
+  FakeTree() {
+    add_directory("/", kRoot, 0755);
+    add_directory("/home", kMe, 0755);
+  }
+  void add_directory(const std::string& path, uid_t owner, mode_t permissions) {
+    add(path, S_IFDIR | permissions, owner);
+  }
+  void add_file(const std::string& path, uid_t owner = kMe, mode_t type = S_IFREG) {
+    add(path, type | 0644, owner);
+  }
+  void add_link(const std::string& path, const std::string& text, uid_t owner = kMe) {
+    add(path, S_IFLNK | 0777, owner).link = text;
+  }
+
+  int open_start(bool absolute) override { return open(absolute ? "/" : cwd); }
+  int open_directory(int dir, const std::string& name) override {
+    std::string path = join(open_dirs[dir], name);
+    auto it = nodes.find(path);
+    if (it == nodes.end()) return -ENOENT;
+    if (!S_ISDIR(it->second.facts.mode)) return -ENOTDIR;
+    return open(path);
+  }
+  void close(int) override { ++closed; }
+  int look(int dir, const std::string& name, FileFacts& facts) override {
+    auto it = nodes.find(join(open_dirs[dir], name));
+    if (it == nodes.end()) return ENOENT;
+    facts = it->second.facts;
+    return 0;
+  }
+  int look_at(int dir, FileFacts& facts) override {
+    facts = nodes.at(open_dirs[dir]).facts;
+    return 0;
+  }
+  int read_link(int dir, const std::string& name, std::string& text) override {
+    text = nodes.at(join(open_dirs[dir], name)).link;
+    return 0;
+  }
+  uid_t user() override { return me; }
+
+  std::string path_of(const DirHandle& dir) const { return open_dirs.at(dir.get()); }
+  int still_open() const { return static_cast<int>(open_dirs.size()) - closed; }
+
+  std::string cwd = "/home";
+  uid_t me = kMe;
+
+ private:
+  Node& add(const std::string& path, mode_t mode, uid_t owner) {
+    Node& node = nodes[path];
+    node.facts.mode = mode;
+    node.facts.uid = owner;
+    node.facts.ino = nodes.size();
+    return node;
+  }
+  int open(const std::string& path) {
+    open_dirs.push_back(path);
+    return static_cast<int>(open_dirs.size()) - 1;
+  }
+  // "." and ".." as the kernel reads them; ".." of "/" is "/".
+  static std::string join(const std::string& dir, const std::string& name) {
+    if (name == ".") return dir;
+    if (name == "..") {
+      size_t slash = dir.find_last_of('/');
+      return slash == 0 ? "/" : dir.substr(0, slash);
+    }
+    return dir == "/" ? "/" + name : dir + "/" + name;
+  }
+
+  std::map<std::string, Node> nodes;
+  std::vector<std::string> open_dirs;
+  int closed = 0;
+};
+
+struct Where {
+  std::string dir;
+  std::string leaf;
+  bool exists;
+};
+
+Where where(FakeTree& tree, const OutputPlace& place) {
+  EXPECT_EQ(place.refusal, WalkRefusal::none) << "error " << place.error;
+  return Where{tree.path_of(place.dir), place.leaf, place.existing.has_value()};
+}
+
+TEST(WalkToOutput, FindsTheDirectoryAndNameThatANameLeadsTo) {
+  FakeTree tree;
+  tree.add_directory("/home/real", kMe, 0755);
+  tree.add_file("/home/real/target.tex");
+  tree.add_file("/home/out.tex");
+  tree.add_link("/home/rel.tex", "real/target.tex");
+  tree.add_link("/home/abs.tex", "/home/real/target.tex");
+  tree.add_link("/home/up.tex", "../home/./real/target.tex");
+  tree.add_link("/home/chain.tex", "rel.tex");
+  tree.add_link("/home/dangling.tex", "real/new.tex");
+  tree.add_link("/home/real/back", "..");
+  struct Case {
+    const char* name;
+    std::string dir;
+    std::string leaf;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"new.tex", "/home", "new.tex", false},
+      {"out.tex", "/home", "out.tex", true},
+      {"real//target.tex", "/home/real", "target.tex", true},
+      {"/home/out.tex", "/home", "out.tex", true},
+      {"rel.tex", "/home/real", "target.tex", true},
+      {"abs.tex", "/home/real", "target.tex", true},
+      {"up.tex", "/home/real", "target.tex", true},
+      {"chain.tex", "/home/real", "target.tex", true},
+      {"dangling.tex", "/home/real", "new.tex", false},
+      {"real/back/out.tex", "/home", "out.tex", true},
+  };
+  for (const Case& c : cases) {
+    OutputPlace place = walk_to_output(tree, c.name);
+    Where got = where(tree, place);
+    EXPECT_EQ(got.dir, c.dir) << c.name;
+    EXPECT_EQ(got.leaf, c.leaf) << c.name;
+    EXPECT_EQ(got.exists, c.exists) << c.name;
+  }
+}
+
+TEST(WalkToOutput, RefusesNamesThatLeadNowhereWithTheSystemsError) {
+  FakeTree tree;
+  tree.add_file("/home/file");
+  tree.add_link("/home/loop", "loop");
+  tree.add_link("/home/root", "/");
+  tree.add_link("/home/empty", "");
+  struct Case {
+    const char* name;
+    int error;
+  };
+  const Case cases[] = {
+      {"", EISDIR},          {"dir/", EISDIR},        {"root", EISDIR},
+      {"nowhere/out.tex", ENOENT}, {"file/out.tex", ENOTDIR}, {"loop", ELOOP},
+      {"empty", ENOENT},
+  };
+  for (const Case& c : cases) {
+    OutputPlace place = walk_to_output(tree, c.name);
+    EXPECT_EQ(place.refusal, WalkRefusal::system_error) << c.name;
+    EXPECT_EQ(place.error, c.error) << c.name;
+  }
+}
+
+TEST(WalkToOutput, FollowsALinkInAnOpenStickyDirectoryOnlyFromTrustedOwners) {
+  FakeTree tree;
+  tree.add_directory("/tmp", kRoot, 01777);
+  tree.add_file("/home/victim");
+  tree.add_link("/tmp/planted", "/home/victim", kOther);
+  tree.add_link("/tmp/mine", "/home/victim", kMe);
+  tree.add_link("/tmp/roots", "/home/victim", kRoot);
+
+  OutputPlace planted = walk_to_output(tree, "/tmp/planted");
+  EXPECT_EQ(planted.refusal, WalkRefusal::protected_link);
+  EXPECT_EQ(planted.error, EACCES);
+  EXPECT_EQ(where(tree, walk_to_output(tree, "/tmp/mine")).dir, "/home");
+  EXPECT_EQ(where(tree, walk_to_output(tree, "/tmp/roots")).dir, "/home");
+  // The link's owner counts, not the directory the link itself leads to.
+  tree.me = kRoot;
+  EXPECT_EQ(walk_to_output(tree, "/tmp/planted").refusal, WalkRefusal::protected_link);
+}
+
+TEST(WalkToOutput, HoldsOnlyTheDirectoryOfThePlaceOpen) {
+  FakeTree tree;
+  tree.add_directory("/home/a", kMe, 0755);
+  tree.add_directory("/home/a/b", kMe, 0755);
+  tree.add_link("/home/a/b/up", "/home/a");
+  {
+    OutputPlace place = walk_to_output(tree, "a/b/up/out.tex");
+    EXPECT_EQ(where(tree, place).dir, "/home/a");
+    EXPECT_EQ(tree.still_open(), 1);
+  }
+  EXPECT_EQ(tree.still_open(), 0);
+}
+
+}  // namespace
+}  // namespace vxt

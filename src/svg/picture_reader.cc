@@ -1,0 +1,288 @@
+#include "svg/picture_reader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <charconv>
+#include <cstdlib>
+#include <system_error>
+
+namespace vxt::svg {
+namespace {
+
+// The pens of tpic are whole milli-inches, each 4736 sp: \thinlines (0.4 pt) 6, \thicklines
+// (0.8 pt) 11, \Thicklines (1.5 times 0.8 pt) 17; dots are two milli-inches wider.
+constexpr int kThinMils = 6;
+constexpr int kThickMils = 11;
+constexpr int kVeryThickMils = 17;
+// Picture units (0.01 mm) in a TeX point, and points in a milli-inch pen step.
+constexpr double kUnitsPerPoint = 2540.0 / 72.27;
+constexpr double kPointsPerMil = 4736.0 / 65536.0;
+
+void skip_blanks(std::string_view& rest) {
+  while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
+}
+
+bool take(std::string_view& rest, std::string_view word) {
+  if (!rest.starts_with(word)) return false;
+  rest.remove_prefix(word.size());
+  return true;
+}
+
+double number(std::string_view& rest) {
+  skip_blanks(rest);
+  double value = 0;
+  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  if (error != std::errc()) return 0;
+  rest.remove_prefix(static_cast<size_t>(end - rest.data()));
+  return value;
+}
+
+// "(x,y)" at the start of `rest`; false, leaving `rest` as it was, where none stands there.
+bool point(std::string_view& rest, Point& p) {
+  std::string_view at = rest;
+  skip_blanks(at);
+  if (!take(at, "(")) return false;
+  p.x = number(at);
+  if (!take(at, ",")) return false;
+  p.y = number(at);
+  if (!take(at, ")")) return false;
+  rest = at;
+  return true;
+}
+
+// "[text]" or "{text}" at the start of `rest`: the text; `present` says whether it stood there.
+std::string_view delimited(std::string_view& rest, char open, char close, bool* present = nullptr) {
+  if (present) *present = false;
+  if (rest.empty() || rest[0] != open) return {};
+  size_t depth = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == open) ++depth;
+    if (rest[i] == close && --depth == 0) {
+      std::string_view inside = rest.substr(1, i - 1);
+      rest.remove_prefix(i + 1);
+      if (present) *present = true;
+      return inside;
+    }
+  }
+  std::string_view inside = rest.substr(1);
+  rest = {};
+  return inside;
+}
+
+double length(const Point& a, const Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// LaTeX's round, with ties to even as its floating point rounds them.
+double fp_round(double v) { return std::nearbyint(v); }
+
+}  // namespace
+
+PictureReader::PictureReader(Canvas& canvas) : canvas_(canvas) { set_pens(kThinMils); }
+
+void PictureReader::set_pens(int mils) {
+  pens_.line = mils * kPointsPerMil * kUnitsPerPoint;
+  pens_.dot = (mils + 2) * kPointsPerMil * kUnitsPerPoint;
+}
+
+void PictureReader::line(std::string_view text) {
+  std::string_view rest = text;
+  skip_blanks(rest);
+  // A comment line is passed over as TeX passes over it, even between the points of a path.
+  if (rest.empty() || rest[0] == '%') return;
+  if (collecting_) {
+    if (rest[0] == '(') take_points(rest);
+    if (collecting_ && !rest.empty()) end_path();
+  }
+  if (turning_ && rest[0] == '{') {
+    set_label(delimited(rest, '{', '}'), label_);
+    canvas_.label(turn_at_, label_, true);
+    turning_ = false;
+    return;
+  }
+  while (!rest.empty()) {
+    if (rest[0] == '%') return;
+    if (rest[0] != '\\') {
+      // Text outside a \put (a shade level without its fill): not drawn here.
+      rest.remove_prefix(1);
+      continue;
+    }
+    rest.remove_prefix(1);
+    size_t n = 0;
+    while (n < rest.size() && std::isalpha(static_cast<unsigned char>(rest[n]))) ++n;
+    std::string_view name = rest.substr(0, n == 0 ? std::min<size_t>(1, rest.size()) : n);
+    rest.remove_prefix(name.size());
+    command(name, rest);
+  }
+}
+
+void PictureReader::command(std::string_view name, std::string_view& rest) {
+  if (collecting_) end_path();
+  if (name == "thinlines") return set_pens(kThinMils);
+  if (name == "thicklines") return set_pens(kThickMils);
+  if (name == "Thicklines") return set_pens(kVeryThickMils);
+  if (name == "blacken") {
+    fill_ = 1;
+    return;
+  }
+  if (name == "whiten") {
+    fill_ = 0;
+    return;
+  }
+  if (name == "shade") {
+    bool present = false;
+    std::string_view level = delimited(rest, '[', ']', &present);
+    fill_ = present ? number(level) : 0.5;
+    return;
+  }
+  if (name == "shadingwithoutoutline") {
+    outline_ = false;
+    return;
+  }
+  if (name == "outlinedshading") {
+    outline_ = true;
+    return;
+  }
+  if (name == "filltype") {
+    delimited(rest, '{', '}');
+    return;
+  }
+  if (name == "path") return start_path(Pattern::solid, rest);
+  if (name == "dottedline") {
+    delimited(rest, '[', ']');
+    std::string_view gap = delimited(rest, '{', '}');
+    dot_gap_ = number(gap);
+    return start_path(Pattern::dotted, rest);
+  }
+  if (name == "dashline") {
+    std::string_view stretch = delimited(rest, '[', ']');
+    dash_stretch_ = stretch.empty() ? 0 : number(stretch);
+    std::string_view dash = delimited(rest, '{', '}');
+    dash_ = number(dash);
+    bool present = false;
+    std::string_view dot_gap = delimited(rest, '[', ']', &present);
+    dash_dot_gap_ = present ? number(dot_gap) : 0;
+    return start_path(Pattern::dashed, rest);
+  }
+  if (name == "put") return put(rest);
+  if (name == "font") {
+    // The declaration of a font that a label names: the labels know them by name.
+    rest = {};
+    return;
+  }
+}
+
+void PictureReader::start_path(Pattern pattern, std::string_view& rest) {
+  pattern_ = pattern;
+  points_.clear();
+  collecting_ = true;
+  take_points(rest);
+}
+
+void PictureReader::take_points(std::string_view& rest) {
+  Point p;
+  while (point(rest, p)) points_.push_back(p);
+  skip_blanks(rest);
+}
+
+// A path with fewer than two points draws nothing, a fill needs three; either way the fill
+// and the outline are used up.
+void PictureReader::end_path() {
+  collecting_ = false;
+  if (points_.size() > 1) {
+    bool filled = fill_ >= 0;
+    if (filled && points_.size() > 2) canvas_.fill(points_, fill_, pens_);
+    if (outline_ || !filled) {
+      switch (pattern_) {
+        case Pattern::solid: canvas_.stroke(points_, pens_); break;
+        case Pattern::dotted: draw_dotted(); break;
+        case Pattern::dashed: draw_dashed(); break;
+      }
+    }
+  }
+  fill_ = -1;
+  outline_ = true;
+}
+
+// Each segment by itself: dots as near the gap apart as a whole number of gaps allows, one
+// at each end.
+void PictureReader::draw_dotted() {
+  marks_.clear();
+  for (size_t i = 0; i + 1 < points_.size(); ++i) {
+    const Point& a = points_[i];
+    const Point& b = points_[i + 1];
+    double n = std::max(1.0, fp_round(length(a, b) / dot_gap_));
+    for (int k = 0; k <= static_cast<int>(n); ++k)
+      marks_.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+  }
+  canvas_.dots(marks_, pens_);
+}
+
+// Each segment by itself: the whole number of dashes nearest to the dash length, at least
+// two, dashes and gaps scaled alike to fill it, the pen's round ends counted in a dash's ink;
+// with a dot gap each dash is a row of dots, and the dashes stand two dot gaps apart at
+// least.
+void PictureReader::draw_dashed() {
+  marks_.clear();
+  double w = pens_.line;
+  double stretch = dash_stretch_ < -99 ? 0 : dash_stretch_;
+  double gap = std::max(0.0, dash_ * (100 - stretch) / (100 + stretch));
+  bool dotted = dash_dot_gap_ > 0;
+  for (size_t i = 0; i + 1 < points_.size(); ++i) {
+    const Point& p = points_[i];
+    const Point& q = points_[i + 1];
+    double len = length(p, q);
+    if (len <= 0) continue;
+    double count = std::max(2.0, fp_round((len + w + gap) / (dash_ + gap)));
+    double a = std::max(0.0, (len + w) * dash_ / (count * dash_ + (count - 1) * gap) - w);
+    if (dotted && (len - count * a) / (count - 1) < 2 * dash_dot_gap_)
+      a = dash_dot_gap_ *
+          std::max(0.0, std::floor((len - (count - 1) * 2 * dash_dot_gap_) /
+                                       (count * dash_dot_gap_) + 0.0001));
+    double ux = (q.x - p.x) / len, uy = (q.y - p.y) / len;
+    double ax = a * ux, ay = a * uy;
+    double sx = (q.x - p.x - ax) / (count - 1), sy = (q.y - p.y - ay) / (count - 1);
+    double dots = a > 0 ? std::max(1.0, fp_round(a / dash_dot_gap_)) : 0;
+    for (int k = 0; k < static_cast<int>(count); ++k) {
+      Point start{p.x + k * sx, p.y + k * sy};
+      if (!dotted) {
+        marks_.push_back(start);
+        marks_.push_back({start.x + ax, start.y + ay});
+        continue;
+      }
+      for (int d = 0; d <= static_cast<int>(dots); ++d) {
+        double t = dots > 0 ? d / dots : 0;
+        marks_.push_back({start.x + ax * t, start.y + ay * t});
+      }
+    }
+  }
+  if (dotted) canvas_.dots(marks_, pens_);
+  else canvas_.segments(marks_, w, pens_);
+}
+
+// \put(x,y){...}: a circle, a disc, a label, or the start of a turned label.
+void PictureReader::put(std::string_view& rest) {
+  Point at;
+  if (!point(rest, at)) return;
+  if (take(rest, "{\\circle")) {
+    bool disc = take(rest, "*");
+    std::string_view diameter = delimited(rest, '{', '}');
+    canvas_.circle(at, std::abs(number(diameter)) / 2, disc, pens_);
+    rest = {};
+    return;
+  }
+  if (rest.starts_with("{\\special{rt ")) {
+    turning_ = true;
+    turn_at_ = at;
+    rest = {};
+    return;
+  }
+  std::string_view text = delimited(rest, '{', '}');
+  set_label(text, label_);
+  canvas_.label(at, label_, false);
+}
+
+void PictureReader::finish() {
+  if (collecting_) end_path();
+}
+
+}  // namespace vxt::svg

@@ -25,7 +25,8 @@ may_include() {
     dispatch) echo "base record draw text dispatch" ;;
     platform) echo "base platform" ;;
     cli) echo "base record draw text dispatch platform cli" ;;
-    run) echo "base record draw text dispatch platform cli run" ;;
+    svg) echo "base svg" ;;
+    run) echo "base record draw text dispatch platform cli svg run" ;;
     test_support) echo "base record draw text dispatch platform test_support" ;;
     *) echo "" ;;
   esac

@@ -40,6 +40,8 @@ struct Options {
   int16_t interactive = 0;
   float scale = 1.0f;
   KanjiEncoding kanji = KanjiEncoding::none;
+  /// --svg: the picture is written as an SVG document instead of LaTeX.
+  bool svg = false;
 };
 
 /// Number of parameter entries of a record.

@@ -9,6 +9,7 @@ namespace vxt {
 namespace {
 
 constexpr std::string_view kKanjiOption = "--kanji";
+constexpr std::string_view kSvgOption = "--svg";
 
 struct EncodingName {
   std::string_view name;
@@ -44,7 +45,9 @@ void take_long_options(std::vector<std::string>& args, Options& options) {
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string& arg = args[i];
-    if (arg == kKanjiOption) {
+    if (arg == kSvgOption) {
+      options.svg = true;
+    } else if (arg == kKanjiOption) {
       // The value may follow as the next argument, as with most programs' long options.
       if (i + 1 == args.size()) usage_failure(arg, "a value must follow: sjis, euc, utf8 or auto");
       ++i;
@@ -53,7 +56,7 @@ void take_long_options(std::vector<std::string>& args, Options& options) {
       options.kanji = kanji_encoding(std::string_view(arg).substr(kKanjiOption.size() + 1), arg);
     } else if (arg.starts_with("--") && arg != "--help" && arg != "--version") {
       usage_failure(arg, "unknown option; the long options are --kanji=ENC (sjis, euc, utf8 or "
-                         "auto), --help and --version");
+                         "auto), --svg, --help and --version");
     } else {
       rest.push_back(std::move(arg));
     }

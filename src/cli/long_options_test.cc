@@ -49,8 +49,8 @@ TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
   const std::string encodings =
       ": the encoding must be sjis, euc, utf8 or auto (or shift_jis, cp932, euc-jp, utf-8)";
   const std::string options =
-      ": unknown option; the long options are --kanji=ENC (sjis, euc, utf8 or auto), --help "
-      "and --version";
+      ": unknown option; the long options are --kanji=ENC (sjis, euc, utf8 or auto), --svg, "
+      "--help and --version";
   struct Case {
     std::vector<std::string> args;
     std::string cause;

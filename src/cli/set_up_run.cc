@@ -2,6 +2,7 @@
 
 #include "base/failure.h"
 #include "base/quoted_text.h"
+#include "base/text_rules.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/interactive_set_up.h"
@@ -24,6 +25,10 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
   throw failure;
 }
 
+bool ends_in_svg(const std::string& name) {
+  return name.size() >= 4 && upper_case(name.substr(name.size() - 4)) == ".SVG";
+}
+
 }  // namespace
 
 void set_up_run(ConverterState& state, const std::vector<std::string>& args,
@@ -40,10 +45,14 @@ void set_up_run(ConverterState& state, const std::vector<std::string>& args,
   state.output_name = line.output_name;
   find_input(state, versions, console, fs);
   if (state.options.interactive) interactive_set_up(state, console, terminal);
-  place_in_directory(state.output_name, state.input_name);
-  complete_file_name(state.output_name, FileKind::output);
+  FileKind output_kind = state.options.svg ? FileKind::svg_output : FileKind::output;
+  place_in_directory(state.output_name, state.input_name, output_kind);
+  complete_file_name(state.output_name, output_kind);
   if (state.output_name.empty()) state.output_name = kConsoleName;
   else fs.check_output_name(state.output_name, state.input_name);
+  if (!state.options.svg && ends_in_svg(state.output_name))
+    warn(console, "", 0, "the picture is written to " + quoted(state.output_name) +
+                             " as LaTeX, not SVG; give --svg for an SVG picture");
 }
 
 }  // namespace vxt

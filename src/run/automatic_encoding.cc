@@ -54,7 +54,33 @@ TextSurvey survey_file_texts(ByteSource& input) {
   return survey;
 }
 
+namespace {
+
+// An SVG document is UTF-8: without --kanji its texts are decoded as the file's bytes tell,
+// where they tell it, and said so only where they are not plain ASCII; otherwise they stay
+// as they stand, as without --svg.
+bool settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& console) {
+  if (!input.rewind()) return false;
+  TextSurvey survey = survey_file_texts(input);
+  if (!input.rewind())
+    throw Failure("Device I/O error").because("cannot read the input again").in_file(state.input_name);
+  KanjiEncoding chosen = chosen_encoding(survey);
+  if (chosen == KanjiEncoding::none) return false;
+  state.options.kanji = chosen;
+  if (survey.first_high_line != 0)
+    warn(console, state.input_name, 0,
+         "--svg: the texts read as " + std::string(encoding_name(chosen)) +
+             "; converting as with --kanji=" + std::string(kanji_value(chosen)));
+  return true;
+}
+
+}  // namespace
+
 void settle_automatic_encoding(ConverterState& state, ByteSource& input, MessageSink& console) {
+  if (state.options.svg && state.options.kanji == KanjiEncoding::none) {
+    settle_for_svg(state, input, console);
+    return;
+  }
   if (state.options.kanji != KanjiEncoding::automatic) return;
   if (!input.rewind())
     cannot_settle(state, 0,

@@ -5,6 +5,7 @@
 #include "base/byte_sink.h"
 #include "base/converter_state.h"
 #include "base/line_writer.h"
+#include "platform/placement/file_system.h"
 #include "platform/terminal/console.h"
 
 namespace vxt {
@@ -25,5 +26,10 @@ enum class WorkLines {
 void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
               bool to_console, WorkLines lines = WorkLines::unknown,
               size_t block_size = kPassTwoBlockSize);
+
+/// Pass 2 of --svg: draws the `lines` lines of the work file as an SVG document, with the
+/// stars of pass_two; "Input past end of file" where there are none.
+void draw_svg(ConverterState& state, WorkFile& work, unsigned long lines, LineWriter& out,
+              Console& console, bool to_console);
 
 }  // namespace vxt

@@ -165,6 +165,13 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
                  : fs.create_output(state.output_name);
   state.star_interval = state.line_tally / 80 + 1;
   LineWriter out(*output);
+  if (state.options.svg) {
+    draw_svg(state, *work_file, work.lines_written(), out, console, to_console);
+    out.flush();
+    output->commit();
+    console.line_end();
+    return;
+  }
   write_head(state, out);
   // Plain work lines are copied as they are: the picture's size is known before it is written.
   if (lines == WorkLines::plain)

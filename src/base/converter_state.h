@@ -42,6 +42,10 @@ struct Options {
   KanjiEncoding kanji = KanjiEncoding::none;
   /// --svg: the picture is written as an SVG document instead of LaTeX.
   bool svg = false;
+  /// --strict: a warning ends the run as a failure once pass 1 has given every warning.
+  bool strict = false;
+  /// --quiet: neither the banner, nor the echo of "%" records, nor the stars.
+  bool quiet = false;
 };
 
 /// Number of parameter entries of a record.

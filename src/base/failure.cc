@@ -27,9 +27,14 @@ std::string diagnostic(std::string_view file, unsigned long line, std::string_vi
   return without_controls(out.append(text));
 }
 
-void warn(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text) {
+void tell(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text) {
   messages.write(diagnostic(file, line, text));
   messages.line_end();
+}
+
+void warn(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text) {
+  tell(messages, file, line, text);
+  messages.count_warning();
 }
 
 int exit_status(FailureKind kind) { return kind == FailureKind::usage ? 2 : 1; }

@@ -13,6 +13,7 @@ enum class FailureKind {
   general,       ///< "<text> in module VXTCONVM at address ..." and exit status 1
   header_check,  ///< the input is not a VXT file; exit status 1
   usage,         ///< the usage screen was shown; exit status 2
+  refused,       ///< the run chose not to go on (--strict): only the cause; exit status 1
 };
 
 /// The one exception that ends a run early; caught once, in run_conversion.
@@ -62,8 +63,11 @@ std::string failure_message(const std::string& text, unsigned long line_number);
 /// "vxtconv: FILE: text" for line 0, or "vxtconv: text" without a file; no line end.
 std::string diagnostic(std::string_view file, unsigned long line, std::string_view text);
 
-/// Writes a line of our own (see diagnostic) to the messages and goes on.
+/// Writes a warning, a line of our own (see diagnostic), to the messages, counts it and goes on.
 void warn(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text);
+
+/// Writes a line of our own that is not a warning (a failure's cause, a note) to the messages.
+void tell(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text);
 
 /// Exit status for a run that ended with a failure of this kind.
 int exit_status(FailureKind kind);

@@ -8,9 +8,6 @@
 namespace vxt {
 namespace {
 
-constexpr std::string_view kKanjiOption = "--kanji";
-constexpr std::string_view kSvgOption = "--svg";
-
 struct EncodingName {
   std::string_view name;
   KanjiEncoding encoding;
@@ -28,6 +25,8 @@ constexpr EncodingName kEncodingNames[] = {
 constexpr std::string_view kEncodingsAccepted =
     "the encoding must be sjis, euc, utf8 or auto (or shift_jis, cp932, euc-jp, utf-8)";
 
+const LongOption& encoding_option() { return kLongOptions[0]; }
+
 [[noreturn]] void usage_failure(std::string_view arg, std::string_view what) {
   throw Failure(FailureKind::usage, "").because(std::string(arg) + ": " + std::string(what));
 }
@@ -39,24 +38,47 @@ KanjiEncoding kanji_encoding(std::string_view value, std::string_view as_typed) 
   usage_failure(as_typed, kEncodingsAccepted);
 }
 
+// "--encoding=ENC (or --kanji=ENC), --strict, --quiet, --help and --version".
+std::string long_option_list() {
+  std::string list;
+  for (size_t i = 0; i < kLongOptions.size(); ++i) {
+    const LongOption& option = kLongOptions[i];
+    list += i == 0 ? "" : i + 1 == kLongOptions.size() ? " and " : ", ";
+    list += option.name;
+    if (!option.value.empty()) list += "=" + std::string(option.value);
+    if (!option.other_name.empty())
+      list += " (or " + std::string(option.other_name) + "=" + std::string(option.value) + ")";
+  }
+  return list;
+}
+
+bool is_encoding_name(std::string_view word) {
+  return word == encoding_option().name || word == encoding_option().other_name;
+}
+
 }  // namespace
 
 void take_long_options(std::vector<std::string>& args, Options& options) {
   std::vector<std::string> rest;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string& arg = args[i];
-    if (arg == kSvgOption) {
-      options.svg = true;
-    } else if (arg == kKanjiOption) {
+    size_t equals = arg.find('=');
+    std::string_view word = std::string_view(arg).substr(0, equals);
+    if (is_encoding_name(word) && equals == std::string::npos) {
       // The value may follow as the next argument, as with most programs' long options.
       if (i + 1 == args.size()) usage_failure(arg, "a value must follow: sjis, euc, utf8 or auto");
       ++i;
       options.kanji = kanji_encoding(args[i], arg + " " + args[i]);
-    } else if (arg.starts_with(kKanjiOption) && arg[kKanjiOption.size()] == '=') {
-      options.kanji = kanji_encoding(std::string_view(arg).substr(kKanjiOption.size() + 1), arg);
+    } else if (is_encoding_name(word)) {
+      options.kanji = kanji_encoding(std::string_view(arg).substr(equals + 1), arg);
+    } else if (arg == "--strict") {
+      options.strict = true;
+    } else if (arg == "--quiet") {
+      options.quiet = true;
+    } else if (arg == "--svg") {
+      options.svg = true;
     } else if (arg.starts_with("--") && arg != "--help" && arg != "--version") {
-      usage_failure(arg, "unknown option; the long options are --kanji=ENC (sjis, euc, utf8 or "
-                         "auto), --svg, --help and --version");
+      usage_failure(arg, "unknown option; the long options are " + long_option_list());
     } else {
       rest.push_back(std::move(arg));
     }

@@ -35,6 +35,10 @@ TEST(LongOptions, TakesTheEncodingOutWhereverItStands) {
       {{"fig", "--kanji=EUC-JP"}, {"fig"}, KanjiEncoding::euc},
       {{"fig", "--kanji=eucjp"}, {"fig"}, KanjiEncoding::euc},
       {{"fig", "--kanji=UTF-8"}, {"fig"}, KanjiEncoding::utf8},
+      // --encoding is the same option under its other name.
+      {{"fig", "--encoding=euc"}, {"fig"}, KanjiEncoding::euc},
+      {{"--encoding", "UTF-8", "fig"}, {"fig"}, KanjiEncoding::utf8},
+      {{"fig", "--kanji=sjis", "--encoding=euc"}, {"fig"}, KanjiEncoding::euc},
   };
   for (Case& c : cases) {
     Options options;
@@ -45,12 +49,33 @@ TEST(LongOptions, TakesTheEncodingOutWhereverItStands) {
   }
 }
 
+TEST(LongOptions, StrictAndQuietAreTakenOutAndSetWhereverTheyStand) {
+  struct Case {
+    std::vector<std::string> args;
+    bool strict;
+    bool quiet;
+  } cases[] = {
+      {{"fig", "out", "-wide"}, false, false},
+      {{"--strict", "fig", "out"}, true, false},
+      {{"fig", "--quiet", "out", "-50"}, false, true},
+      {{"fig", "out", "-50", "--quiet", "--strict"}, true, true},
+  };
+  for (Case& c : cases) {
+    Options options;
+    std::vector<std::string> args = c.args;
+    take_long_options(args, options);
+    for (const std::string& arg : args) EXPECT_FALSE(arg.starts_with("--")) << arg;
+    EXPECT_EQ(options.strict, c.strict) << c.args.back();
+    EXPECT_EQ(options.quiet, c.quiet) << c.args.back();
+  }
+}
+
 TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
   const std::string encodings =
       ": the encoding must be sjis, euc, utf8 or auto (or shift_jis, cp932, euc-jp, utf-8)";
   const std::string options =
-      ": unknown option; the long options are --kanji=ENC (sjis, euc, utf8 or auto), --svg, "
-      "--help and --version";
+      ": unknown option; the long options are --encoding=ENC (or --kanji=ENC), --strict, "
+      "--quiet, --svg, --help and --version";
   struct Case {
     std::vector<std::string> args;
     std::string cause;
@@ -65,6 +90,10 @@ TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
       {{"fig", "--wide"}, "--wide" + options},
       {{"fig", "--"}, "--" + options},
       {{"--KANJI=sjis", "fig"}, "--KANJI=sjis" + options},
+      {{"fig", "--encoding"}, "--encoding: a value must follow: sjis, euc, utf8 or auto"},
+      {{"fig", "--encoding=x"}, "--encoding=x" + encodings},
+      {{"fig", "--strict=yes"}, "--strict=yes" + options},
+      {{"fig", "--quiet", "--Quiet"}, "--Quiet" + options},
   };
   for (Case& c : cases) {
     Options options_out;

@@ -1,5 +1,6 @@
 #include "cli/usage.h"
 
+#include "cli/long_options.h"
 #include "cli/option_words.h"
 
 namespace vxt {
@@ -51,14 +52,21 @@ std::vector<ScreenPiece> usage_screen(const std::string& input_name,
 std::string help_text(const std::vector<ScreenPiece>& screen) {
   std::string text = usage_text(screen);
   text += "\n" + indent(12) + "LONG OPTIONS\n";
-  for (const char* line : {"--kanji=ENC : S and K texts are in ENC; write them as UTF-8:",
-                           "              sjis, euc, utf8, or auto to tell it from the file",
-                           "              (also --kanji ENC, in any case, and cp932, euc-jp)",
-                           "--help      : show this text",
-                           "--version   : show the version line"})
-    text += indent(15) + line + "\n";
+  constexpr size_t kNameWidth = 14;
+  for (const LongOption& option : kLongOptions) {
+    std::string name(option.name);
+    if (!option.value.empty()) name += "=" + std::string(option.value);
+    name.resize(kNameWidth, ' ');
+    std::string_view help = option.help;
+    for (size_t start = 0, end; (end = help.find('\n', start)) != std::string_view::npos;
+         start = end + 1) {
+      text += indent(15) + (start == 0 ? name + " : " : std::string(kNameWidth + 3, ' '));
+      text += help.substr(start, end - start + 1);
+    }
+  }
   text += "\n" + indent(12) + "EXIT STATUS\n";
-  for (const char* line : {"0 converted        1 not a VXT file, or the conversion failed",
+  for (const char* line : {"0 converted",
+                           "1 not a VXT file, a failure, or a warning with --strict",
                            "2 usage screen, usage error, or --kanji=auto that cannot tell",
                            "128+N ended by signal N"})
     text += indent(15) + line + "\n";

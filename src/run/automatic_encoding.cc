@@ -96,7 +96,9 @@ void settle_automatic_encoding(ConverterState& state, ByteSource& input, Message
   std::string why = survey.first_high_line == 0
                         ? "the texts are plain ASCII"
                         : "the texts read as " + std::string(encoding_name(chosen));
-  warn(console, state.input_name, 0,
+  // What was chosen is a note, not a warning: --strict does not end on it, --quiet leaves it out.
+  if (state.options.quiet) return;
+  tell(console, state.input_name, 0,
        "--kanji=auto: " + why + "; converting as with --kanji=" + std::string(kanji_value(chosen)));
 }
 

@@ -59,6 +59,7 @@ class StarCounter {
   }
   /// Shows a star; on the console it stands where the picture text has got to.
   void star(LineWriter& out) {
+    if (state_.options.quiet) return;
     if (to_console_) out.flush();
     console_.write("*");
   }

@@ -17,6 +17,10 @@
 #include "text/string_checks.h"
 #include "text/text_tables.h"
 
+#ifndef VXTCONV_VERSION
+#error "the build defines VXTCONV_VERSION, the version of the project, for --version"
+#endif
+
 namespace vxt {
 namespace {
 
@@ -133,11 +137,27 @@ void release_record_line(ConverterState& state) {
   state.record = InputRecord{};
 }
 
+// With --strict, once pass 1 has given every warning, they end the run before the output is
+// touched.
+void refuse_warnings_if_strict(const ConverterState& state, const Console& console) {
+  unsigned long warnings = console.warnings();
+  if (!state.options.strict || warnings == 0) return;
+  std::string which = warnings == 1 ? std::string("the warning above ends")
+                                    : "the " + std::to_string(warnings) + " warnings above end";
+  std::string output = state.output_name == kConsoleName ? std::string("the picture")
+                                                         : state.output_name;
+  throw Failure(FailureKind::refused, "")
+      .because("--strict: " + which + " the run; " + output + " was not written")
+      .in_file(state.input_name);
+}
+
 void convert(ConverterState& state, Console& console, FileSystem& fs) {
   std::unique_ptr<ByteSource> input_file = fs.open_input(state.input_name);
   settle_automatic_encoding(state, *input_file, console);
-  console.write(banner_line());
-  console.line_end();
+  if (!state.options.quiet) {
+    console.write(banner_line());
+    console.line_end();
+  }
   LineReader input(*input_file);
   check_header(state, input);
   state.line_number = 2;
@@ -151,6 +171,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   state.line_tally = 0;
   pass_one(state, input);
   warn_unset_text(state);
+  refuse_warnings_if_strict(state, console);
   // The work lines hold only what the records' lines held, besides numbers and fixed texts.
   WorkLines lines =
       !input.held_line_controls() && work.at_line_start() ? WorkLines::plain : WorkLines::unknown;
@@ -189,7 +210,8 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   write_foot(out);
   out.flush();
   output->commit();
-  console.line_end();
+  // The line end ends the row of stars.
+  if (!state.options.quiet) console.line_end();
 }
 
 // Our line after the original ones: the cause, at the file it names or else at the input line
@@ -197,16 +219,16 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
 void report_cause(const Failure& failure, const ConverterState& state, Console& console) {
   if (failure.cause().empty()) return;
   if (failure.file().empty() && state.line_number == 0)
-    warn(console, "", 0, failure.cause());
+    tell(console, "", 0, failure.cause());
   else if (failure.file().empty())
-    warn(console, state.input_name, state.line_number, failure.cause());
+    tell(console, state.input_name, state.line_number, failure.cause());
   else
-    warn(console, failure.file(), failure.line(), failure.cause());
+    tell(console, failure.file(), failure.line(), failure.cause());
 }
 
 void report(const Failure& failure, const ConverterState& state, Console& console,
             Terminal& terminal) {
-  if (failure.kind() == FailureKind::usage) {
+  if (failure.kind() == FailureKind::usage || failure.kind() == FailureKind::refused) {
     report_cause(failure, state, console);
     return;
   }
@@ -251,7 +273,7 @@ int run_conversion(const std::vector<std::string>& args, Console& console, Termi
       return 0;
     }
     if (only_argument(args, "--version")) {
-      write_to_screen(console, banner_line() + "\n");
+      write_to_screen(console, "vxtconv " VXTCONV_VERSION "\n" + banner_line() + "\n");
       return 0;
     }
     std::vector<std::string> words = args;

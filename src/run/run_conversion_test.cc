@@ -101,6 +101,59 @@ TEST(RunConversion, ALoneLineFeedInACrLfFileNamesTheRecordItSwallowed) {
   for (const Case& c : cases) EXPECT_EQ(run(c.file).shown, c.shown) << c.file;
 }
 
+const std::string kLoneLfWarning =
+    "vxtconv: fig.vxt:4: a line feed without a carriage return: it and the record meant to start "
+    "after it, \"Q,0,x,\", were read as part of this line\n";
+// A comment that is echoed, then a record that swallows the next one with a warning.
+const std::string kWarnedFile = kHead + "%,0,note,\r\nL,2,1,2,\nQ,0,x,\r\n";
+
+TEST(RunConversion, QuietLeavesOutTheBannerTheEchoAndTheStarsButNotTheWarnings) {
+  RunResult plain = run(kWarnedFile);
+  ASSERT_EQ(plain.shown, kBanner + "%,0,note\n" + kLoneLfWarning + "***\n");
+  RunResult quiet = run(kWarnedFile, {"fig", "out", "--quiet"});
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.shown, kLoneLfWarning);
+  EXPECT_EQ(quiet.fs.files["out.tex"], plain.fs.files["out.tex"]);
+  RunResult to_screen = run(kWarnedFile, {"fig", "--quiet"});
+  EXPECT_EQ(to_screen.shown, kLoneLfWarning);
+  EXPECT_EQ(to_screen.screen, plain.fs.files["out.tex"]);
+}
+
+TEST(RunConversion, StrictEndsARunThatWarnedOncePassOneHasSaidAllAndLeavesTheOutput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string shown;
+  } cases[] = {
+      {{"fig", "out", "--strict"},
+       kBanner + "%,0,note\n" + kLoneLfWarning +
+           "vxtconv: fig.vxt: --strict: the warning above ends the run; out.tex was not written\n"},
+      // A warning of the command line counts too, and the run goes on to give the others.
+      {{"fig", "out", "-nrotate", "--strict"},
+       "vxtconv: ignored: -NROTATE\n" + kBanner + "%,0,note\n" + kLoneLfWarning +
+           "vxtconv: fig.vxt: --strict: the 2 warnings above end the run; out.tex was not "
+           "written\n"},
+      {{"fig", "--strict", "--quiet"},
+       kLoneLfWarning +
+           "vxtconv: fig.vxt: --strict: the warning above ends the run; the picture was not "
+           "written\n"},
+  };
+  for (const Case& c : cases) {
+    test::FakeFileSystem fs;
+    fs.files["fig.vxt"] = kWarnedFile;
+    fs.files["out.tex"] = "old";
+    test::ScriptedConsole console;
+    EXPECT_EQ(run_conversion(c.args, console, console, fs), 1);
+    EXPECT_EQ(console.shown, c.shown);
+    EXPECT_EQ(console.screen.bytes, "");
+    EXPECT_EQ(fs.files["out.tex"], "old");
+    EXPECT_EQ(fs.log, (std::vector<std::string>{"create work", "remove work"}));
+  }
+  // Without a warning --strict changes nothing.
+  RunResult strict = run(kHead + "%,0,note,\r\n", {"fig", "out", "--strict"});
+  EXPECT_EQ(strict.status, 0);
+  EXPECT_EQ(strict.shown, kBanner + "%,0,note\n*\n");
+}
+
 // The echo, the header message and the usage screen carry bytes of the file and of names: on a
 // terminal their control bytes but tab are shown, elsewhere they pass as the original wrote
 // them. Our own lines show them always.
@@ -276,8 +329,18 @@ TEST(RunConversion, HelpAndVersionGoToTheScreenAndNoArgumentsIsAUsageFailure) {
   RunResult help = run("", {"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.screen.rfind("This is vxtcon(v)", 0), 0u);
+  // The project's version, a number with dots, then the original's banner.
   RunResult version = run("", {"--version"});
-  EXPECT_EQ(version.screen, kBanner);
+  size_t line_end = version.screen.find('\n');
+  ASSERT_NE(line_end, std::string::npos);
+  std::string first = version.screen.substr(0, line_end);
+  EXPECT_TRUE(first.starts_with("vxtconv ")) << first;
+  std::string number = first.substr(std::min(first.size(), std::string("vxtconv ").size()));
+  EXPECT_FALSE(number.empty());
+  EXPECT_TRUE(number.find_first_not_of("0123456789.") == std::string::npos &&
+              number.front() != '.' && number.back() != '.')
+      << number;
+  EXPECT_EQ(version.screen.substr(line_end + 1), kBanner);
   RunResult usage = run("", {});
   EXPECT_EQ(usage.status, 2);
 }

@@ -47,7 +47,7 @@ int put_record_text(const ConverterState& state, Put put, std::string_view& firs
 void copy_as_comment(ConverterState& state) {
   const InputRecord& record = state.record;
   std::string_view first_invalid;
-  if (record.command_letter == "%") {
+  if (record.command_letter == "%" && !state.options.quiet) {
     // In pieces, so that a long comment is shown without a copy of it.
     MessageSink& console = *state.console;
     put_record_text(state, [&](std::string_view piece) { write_shown(console, piece); },

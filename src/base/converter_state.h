@@ -77,8 +77,6 @@ struct ConverterState {
 
   /// Work-file lines as the handlers report them; a true count, never wrapped.
   long long line_tally = 0;
-  long long star_interval = 0;
-  long long copy_count = 0;
   /// Number of the input line being read or converted, for the failure address.
   unsigned long line_number = 0;
 

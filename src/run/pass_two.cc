@@ -33,54 +33,49 @@ class RestOfFile : public ByteSource {
   ByteSource& file_;
 };
 
-// Counts the copied lines; a star is due after every star_interval-th.
+// Counts the copied lines; a star is due after every interval-th.
 class StarCounter {
  public:
-  StarCounter(ConverterState& state, Console& console, bool to_console)
-      : state_(state), console_(console), to_console_(to_console),
-        until_star_(lines_to_next_star()) {}
+  explicit StarCounter(const Stars& stars) : stars_(stars), until_star_(stars.interval) {}
   /// Counts a copied line; true when a star is due after it.
   bool line_copied() {
-    ++state_.copy_count;
+    ++copied_;
     if (--until_star_ != 0) return false;
-    until_star_ = lines_to_next_star();
+    until_star_ = stars_.interval;
     return true;
   }
   /// Counts `n` copied lines and shows the stars due among them.
   void lines_copied(long long n, LineWriter& out) {
     while (n >= until_star_) {
       n -= until_star_;
-      state_.copy_count += until_star_;
-      until_star_ = lines_to_next_star();
+      copied_ += until_star_;
+      until_star_ = stars_.interval;
       star(out);
     }
-    state_.copy_count += n;
+    copied_ += n;
     until_star_ -= n;
   }
   /// Shows a star; on the console it stands where the picture text has got to.
   void star(LineWriter& out) {
-    if (state_.options.quiet) return;
-    if (to_console_) out.flush();
-    console_.write("*");
+    if (stars_.quiet) return;
+    if (stars_.to_console) out.flush();
+    stars_.console.write("*");
   }
+  /// The lines counted so far.
+  long long copied() const { return copied_; }
 
  private:
-  long long lines_to_next_star() const {
-    return state_.star_interval - state_.copy_count % state_.star_interval;
-  }
-
-  ConverterState& state_;
-  Console& console_;
-  bool to_console_;
+  const Stars& stars_;
+  long long copied_ = 0;
   long long until_star_;
 };
 
 // Line by line by the reading rules, from the start of a line to the end of the work file.
-void copy_lines(ConverterState& state, ByteSource& work, LineWriter& out, StarCounter& stars) {
+void copy_lines(ByteSource& work, LineWriter& out, StarCounter& stars) {
   LineReader lines(work);
   // After the first line the loop ends where nothing is left to read; the first is read
   // whatever the file holds.
-  if (state.copy_count > 0 && lines.at_end()) return;
+  if (stars.copied() > 0 && lines.at_end()) return;
   std::string line;
   do {
     lines.read_text_line(line);
@@ -147,14 +142,13 @@ class SvgStars : public svg::DrawProgress {
 
 }  // namespace
 
-void draw_svg(ConverterState& state, WorkFile& work, unsigned long lines, LineWriter& out,
-              Console& console, bool to_console) {
+void draw_svg(const ConverterState& state, WorkFile& work, unsigned long lines, LineWriter& out,
+              const Stars& shown) {
   if (lines == 0)
     throw Failure(kInputPastEnd)
         .because("nothing to draw: no record wrote a line of the picture")
         .in_file(state.input_name);
-  state.copy_count = 0;
-  StarCounter stars(state, console, to_console);
+  StarCounter stars(shown);
   SvgStars progress(stars, out);
   svg::Frame frame{state.box.xmin, state.box.ymin, sub16(state.box.xmax, state.box.xmin),
                    sub16(state.box.ymax, state.box.ymin)};
@@ -168,12 +162,12 @@ void draw_svg(ConverterState& state, WorkFile& work, unsigned long lines, LineWr
 // for the stars, and only from the start of a line that holds such a byte is it read line by
 // line. A line is held until its end has been seen, so that the switch is made at its start.
 // Gain: 11 % fewer instructions converting a mixed drawing than copy_lines alone (callgrind).
-void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
-              bool to_console, WorkLines lines, size_t block_size) {
-  state.copy_count = 0;
-  StarCounter stars(state, console, to_console);
+long long pass_two(ByteSource& work, LineWriter& out, const Stars& shown, WorkLines lines,
+                   size_t block_size) {
+  StarCounter stars(shown);
+  const bool to_console = shown.to_console;
   if (lines == WorkLines::plain && !to_console && copy_plain_blocks(work, out, stars, block_size))
-    return;
+    return stars.copied();
   size_t size = block_size;
   auto buffer = std::make_unique_for_overwrite<char[]>(size);
   size_t held = 0;     // bytes of an unfinished line at the buffer's start
@@ -208,17 +202,19 @@ void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console&
     out.put(std::string_view(unwritten, static_cast<size_t>(line_start - unwritten)));
     if (!plain) {
       RestOfFile rest(line_start, static_cast<size_t>(end - line_start), work);
-      return copy_lines(state, rest, out, stars);
+      copy_lines(rest, out, stars);
+      return stars.copied();
     }
     held = static_cast<size_t>(end - line_start);
     checked = static_cast<size_t>(p - line_start);
     std::memmove(buffer.get(), line_start, held);
   }
   // An unfinished last line, or an empty work file, is left to the reading rules.
-  if (held > 0 || state.copy_count == 0) {
+  if (held > 0 || stars.copied() == 0) {
     RestOfFile rest(buffer.get(), held, work);
-    copy_lines(state, rest, out, stars);
+    copy_lines(rest, out, stars);
   }
+  return stars.copied();
 }
 
 }  // namespace vxt

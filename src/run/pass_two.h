@@ -20,16 +20,25 @@ enum class WorkLines {
   plain,
 };
 
+/// How pass 2 shows its progress: a star on the console after every interval-th line.
+struct Stars {
+  Console& console;
+  long long interval;
+  /// Whether the picture goes to the console as well, where each star then stands after the
+  /// text copied before it.
+  bool to_console = false;
+  /// No star at all (--quiet).
+  bool quiet = false;
+};
+
 /// Pass 2: copies the work file to `out` line by line by the reading rules, each line ended with
-/// CR LF, and shows a star on the console after every star_interval-th line. `to_console` when
-/// `out` goes to the screen, where each star then stands after the text copied before it.
-void pass_two(ConverterState& state, ByteSource& work, LineWriter& out, Console& console,
-              bool to_console, WorkLines lines = WorkLines::unknown,
-              size_t block_size = kPassTwoBlockSize);
+/// CR LF, showing the stars; returns the number of lines copied.
+long long pass_two(ByteSource& work, LineWriter& out, const Stars& stars,
+                   WorkLines lines = WorkLines::unknown, size_t block_size = kPassTwoBlockSize);
 
 /// Pass 2 of --svg: draws the `lines` lines of the work file as an SVG document, with the
 /// stars of pass_two; "Input past end of file" where there are none.
-void draw_svg(ConverterState& state, WorkFile& work, unsigned long lines, LineWriter& out,
-              Console& console, bool to_console);
+void draw_svg(const ConverterState& state, WorkFile& work, unsigned long lines, LineWriter& out,
+              const Stars& stars);
 
 }  // namespace vxt

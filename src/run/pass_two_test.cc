@@ -50,25 +50,20 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block,
                  const std::vector<size_t>& reads, WorkLines lines = WorkLines::unknown) {
   Copy copy;
   {
-    ConverterState state;
-    state.star_interval = interval;
     test::ScriptedConsole console;
     test::StringSink sink;
     LineWriter out(sink);
     test::StringSource source(work, reads);
-    pass_two(state, source, out, console, false, lines, block);
+    copy.copy_count = pass_two(source, out, {console, interval}, lines, block);
     out.flush();
     copy.file_bytes = sink.bytes;
     copy.stars = console.shown;
-    copy.copy_count = state.copy_count;
   }
-  ConverterState state;
-  state.star_interval = interval;
   test::ScriptedConsole console;
   IntoShown sink(console);
   LineWriter out(sink);
   test::StringSource source(work, reads);
-  pass_two(state, source, out, console, true, lines, block);
+  pass_two(source, out, {console, interval, true}, lines, block);
   out.flush();
   copy.screen = console.shown;
   return copy;
@@ -113,13 +108,11 @@ TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
 
 // Pass 2 reads one line whatever the work file holds, and an empty one has none.
 void expect_empty_work_file_fails(WorkLines lines) {
-  ConverterState state;
-  state.star_interval = 1;
   test::ScriptedConsole console;
   test::StringSink sink;
   LineWriter out(sink);
   test::StringSource source("");
-  EXPECT_THROW(pass_two(state, source, out, console, false, lines), Failure);
+  EXPECT_THROW(pass_two(source, out, {console, 1}, lines), Failure);
 }
 
 // Lines that pass 1 proved plain are copied in blocks: the same bytes, stars and count as

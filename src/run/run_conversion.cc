@@ -184,10 +184,10 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   std::unique_ptr<OutputFile> output =
       to_console ? std::make_unique<ConsoleOutput>(console.screen_output())
                  : fs.create_output(state.output_name);
-  state.star_interval = state.line_tally / 80 + 1;
+  Stars stars{console, state.line_tally / 80 + 1, to_console, state.options.quiet};
   LineWriter out(*output);
   if (state.options.svg) {
-    draw_svg(state, *work_file, work.lines_written(), out, console, to_console);
+    draw_svg(state, *work_file, work.lines_written(), out, stars);
     out.flush();
     output->commit();
     console.line_end();
@@ -199,7 +199,7 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
     output->reserve(out.bytes_written() + work.bytes_written() + foot_size());
   bool nothing_drawn = work.lines_written() == 0;
   try {
-    pass_two(state, work_file->reopen_for_reading(), out, console, to_console, lines);
+    pass_two(work_file->reopen_for_reading(), out, stars, lines);
   } catch (Failure& failure) {
     // Pass 2 reads past the end of an empty work file, and only there fails on its own.
     if (nothing_drawn && failure.cause().empty())

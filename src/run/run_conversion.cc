@@ -151,43 +151,67 @@ void refuse_warnings_if_strict(const ConverterState& state, const Console& conso
       .in_file(state.input_name);
 }
 
-void convert(ConverterState& state, Console& console, FileSystem& fs) {
-  std::unique_ptr<ByteSource> input_file = fs.open_input(state.input_name);
-  settle_automatic_encoding(state, *input_file, console);
+// The input, opened and with its encoding settled, once the banner is shown.
+std::unique_ptr<ByteSource> open_input(ConverterState& state, Console& console, FileSystem& fs) {
+  std::unique_ptr<ByteSource> input = fs.open_input(state.input_name);
+  settle_automatic_encoding(state, *input, console);
   if (!state.options.quiet) {
     console.write(banner_line());
     console.line_end();
   }
-  LineReader input(*input_file);
+  return input;
+}
+
+// The header line and the second line, which no record is read from.
+void read_header_lines(ConverterState& state, LineReader& input) {
   check_header(state, input);
   state.line_number = 2;
   expect_line(input, "the file ends after its header line, before its second line");
   input.read_text_line(state.record_line);
   warn_of_lone_lf(state, input, state.record_line);
+}
 
-  std::unique_ptr<WorkFile> work_file = fs.create_work_file();
-  LineWriter work(*work_file);
+// What pass 1 hands on to pass 2.
+struct WorkResult {
+  std::unique_ptr<WorkFile> file;
+  WorkLines lines = WorkLines::unknown;
+  unsigned long long bytes = 0;
+  /// The lines that the records wrote.
+  unsigned long lines_written = 0;
+  /// The work lines as the handlers counted them, which set the stars' interval.
+  long long tally = 0;
+};
+
+WorkResult write_work_file(ConverterState& state, LineReader& input, const Console& console,
+                           FileSystem& fs) {
+  WorkResult result;
+  result.file = fs.create_work_file();
+  LineWriter work(*result.file);
   state.work = &work;
   state.line_tally = 0;
   pass_one(state, input);
   warn_unset_text(state);
   refuse_warnings_if_strict(state, console);
   // The work lines hold only what the records' lines held, besides numbers and fixed texts.
-  WorkLines lines =
-      !input.held_line_controls() && work.at_line_start() ? WorkLines::plain : WorkLines::unknown;
+  if (!input.held_line_controls() && work.at_line_start()) result.lines = WorkLines::plain;
   work.flush();
   state.work = nullptr;
-  input_file.reset();
-  release_record_line(state);
+  result.bytes = work.bytes_written();
+  result.lines_written = work.lines_written();
+  result.tally = state.line_tally;
+  return result;
+}
 
+void write_picture(const ConverterState& state, const WorkResult& work, Console& console,
+                   FileSystem& fs) {
   bool to_console = state.output_name == kConsoleName;
   std::unique_ptr<OutputFile> output =
       to_console ? std::make_unique<ConsoleOutput>(console.screen_output())
                  : fs.create_output(state.output_name);
-  Stars stars{console, state.line_tally / 80 + 1, to_console, state.options.quiet};
+  Stars stars{console, work.tally / 80 + 1, to_console, state.options.quiet};
   LineWriter out(*output);
   if (state.options.svg) {
-    draw_svg(state, *work_file, work.lines_written(), out, stars);
+    draw_svg(state, *work.file, work.lines_written, out, stars);
     out.flush();
     output->commit();
     console.line_end();
@@ -195,14 +219,13 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   }
   write_head(state, out);
   // Plain work lines are copied as they are: the picture's size is known before it is written.
-  if (lines == WorkLines::plain)
-    output->reserve(out.bytes_written() + work.bytes_written() + foot_size());
-  bool nothing_drawn = work.lines_written() == 0;
+  if (work.lines == WorkLines::plain)
+    output->reserve(out.bytes_written() + work.bytes + foot_size());
   try {
-    pass_two(work_file->reopen_for_reading(), out, stars, lines);
+    pass_two(work.file->reopen_for_reading(), out, stars, work.lines);
   } catch (Failure& failure) {
     // Pass 2 reads past the end of an empty work file, and only there fails on its own.
-    if (nothing_drawn && failure.cause().empty())
+    if (work.lines_written == 0 && failure.cause().empty())
       failure.because("nothing to draw: no record wrote a line of the picture")
           .in_file(state.input_name);
     throw;
@@ -212,6 +235,18 @@ void convert(ConverterState& state, Console& console, FileSystem& fs) {
   output->commit();
   // The line end ends the row of stars.
   if (!state.options.quiet) console.line_end();
+}
+
+void convert(ConverterState& state, Console& console, FileSystem& fs) {
+  WorkResult work;
+  {
+    std::unique_ptr<ByteSource> input_file = open_input(state, console, fs);
+    LineReader input(*input_file);
+    read_header_lines(state, input);
+    work = write_work_file(state, input, console, fs);
+  }
+  release_record_line(state);
+  write_picture(state, work, console, fs);
 }
 
 // Our line after the original ones: the cause, at the file it names or else at the input line

@@ -2,11 +2,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/console_posix.h"
+#include "platform/placement/directory_tree_posix.h"
+#include "platform/placement/disk_file_system.h"
 #include "platform/system/descriptors.h"
 #include "platform/system/errors_posix.h"
-#include "platform/placement/file_system_posix.h"
+#include "platform/system/file_operations_posix.h"
 #include "platform/system/signals_posix.h"
+#include "platform/terminal/console_posix.h"
 #include "platform/terminal/terminal_posix.h"
 #include "run/run_conversion.h"
 
@@ -19,7 +21,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     vxt::PosixConsole console;
     vxt::PosixTerminal terminal(console);
-    vxt::PosixFileSystem fs;
+    vxt::PosixFileOperations ops;
+    vxt::PosixDirectoryTree directories;
+    vxt::DiskFileSystem fs(ops, directories);
     return vxt::run_conversion(args, console, terminal, fs);
   } catch (const std::bad_alloc&) {
     // run_conversion reports it itself; this is for when even that finds no memory.

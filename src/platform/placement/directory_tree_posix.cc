@@ -13,16 +13,13 @@ int handle_or_error(int fd) { return fd >= 0 ? fd : -errno; }
 
 }  // namespace
 
-FileFacts facts_of(const struct stat& info) {
-  return FileFacts{info.st_mode, info.st_uid, info.st_gid, info.st_nlink, info.st_dev, info.st_ino};
-}
-
 int PosixDirectoryTree::open_start(bool absolute) {
   return open_directory(AT_FDCWD, absolute ? "/" : ".");
 }
 
 int PosixDirectoryTree::open_directory(int dir, const std::string& name) {
-  return handle_or_error(::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  return handle_or_error(
+      ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 void PosixDirectoryTree::close(int dir) { ::close(dir); }

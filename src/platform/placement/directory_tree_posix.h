@@ -1,13 +1,8 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include "platform/placement/path_walk.h"
 
 namespace vxt {
-
-/// The facts of a stat result.
-FileFacts facts_of(const struct stat& info);
 
 /// The real directories: handles are O_PATH descriptors, opened without following links.
 class PosixDirectoryTree : public DirectoryTree {

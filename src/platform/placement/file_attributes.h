@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/placement/output_rules.h"
+#include "platform/system/file_operations.h"
 
 namespace vxt {
 
@@ -9,6 +10,6 @@ namespace vxt {
 /// copied by descriptor; attributes that the new file got but the old one lacks (an inherited
 /// default ACL) go. `old` is what fstat tells of `old_fd`. 0, or the errno of the first
 /// one that could not be kept.
-int keep_attributes(int fd, int old_fd, const FileFacts& old);
+int keep_attributes(FileOperations& ops, int fd, int old_fd, const FileFacts& old);
 
 }  // namespace vxt

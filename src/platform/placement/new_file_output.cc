@@ -1,16 +1,15 @@
 #include "platform/placement/new_file_output.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "platform/placement/directory_tree_posix.h"
-#include "platform/system/errors_posix.h"
 #include "platform/placement/file_attributes.h"
+#include "platform/system/errors_posix.h"
+#include "platform/system/file_io.h"
 #include "platform/system/signals_posix.h"
-#include "platform/placement/temporary_files.h"
+#include "platform/system/temporary_names_posix.h"
 
 namespace vxt {
 namespace {
@@ -19,12 +18,8 @@ constexpr char kCannotCreate[] = "cannot create the output";
 constexpr char kCannotWrite[] = "cannot write the output";
 constexpr char kCannotReplace[] = "cannot put the output in place";
 
-bool can_link_anonymous_files() { return ::access("/proc/self/fd", X_OK) == 0; }
-
-mode_t creation_mode() {
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+bool can_link_anonymous_files(FileOperations& ops) {
+  return ops.access(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0;
 }
 
 bool refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
@@ -32,8 +27,9 @@ bool refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 }  // namespace
 
 int NewFileOutput::create() {
-  if (can_link_anonymous_files()) {
-    fd_ = Fd(::openat(target_.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+  FileOperations& ops = *target_.ops;
+  if (can_link_anonymous_files(ops)) {
+    fd_ = Fd(ops.open(target_.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
     if (fd_.get() >= 0) return 0;
   }
   EndingSignalsHeld held;
@@ -41,7 +37,7 @@ int NewFileOutput::create() {
 }
 
 void NewFileOutput::write(const char* data, size_t size) {
-  write_all(fd_.get(), data, size, target_.name, kCannotWrite);
+  write_all(*target_.ops, fd_.get(), data, size, target_.name, kCannotWrite);
 }
 
 // Gain: 9 to 12 % less time converting a 100 MB mixed drawing over an earlier output, 12 to
@@ -51,16 +47,18 @@ void NewFileOutput::write(const char* data, size_t size) {
 // exact, so no block stays past the end; where the call fails, the writes find their room.
 void NewFileOutput::reserve(uint64_t size) {
   if (size == 0) return;
-  static_cast<void>(::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)));
+  static_cast<void>(target_.ops->allocate(fd_.get(), 0, static_cast<off_t>(size)));
 }
 
 void NewFileOutput::commit() {
   // The new file gets its name and takes the target's in steps that no signal divides.
   AllSignalsHeld held;
   if (temp_.empty()) {
-    if (int err = create_named(0, fd_.get()); err != 0) fail_errno(err, target_.name, kCannotReplace);
+    if (int err = create_named(0, fd_.get()); err != 0)
+      fail_errno(err, target_.name, kCannotReplace);
   }
-  if (int err = fd_.close_checked(); err != 0) fail_errno(err, target_.name, kCannotWrite);
+  if (int err = close_checked(*target_.ops, fd_); err != 0)
+    fail_errno(err, target_.name, kCannotWrite);
   // The name may have become a link to the input during the run: the input stays as it is.
   FileFacts found;
   FileFacts followed;
@@ -76,7 +74,8 @@ void NewFileOutput::commit() {
     drop();
     return;
   }
-  if (::renameat(target_.dir.get(), temp_.c_str(), target_.dir.get(), target_.leaf.c_str()) != 0)
+  if (target_.ops->rename(target_.dir.get(), temp_.c_str(), target_.dir.get(),
+                          target_.leaf.c_str()) != 0)
     fail_errno(errno, target_.name, kCannotReplace);
   keep_on_signal();
   temp_.clear();
@@ -85,19 +84,20 @@ void NewFileOutput::commit() {
 // Makes a temporary name: a new file opened with `flags`, or a link to the anonymous file
 // `anonymous`. Call with the ending signals held. 0 or errno.
 int NewFileOutput::create_named(int flags, int anonymous) {
+  FileOperations& ops = *target_.ops;
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string name = temporary_name();
     int result;
     if (anonymous < 0) {
-      result = ::openat(target_.dir.get(), name.c_str(), flags, 0600);
+      result = ops.open(target_.dir.get(), name.c_str(), flags, 0600);
       if (result >= 0) fd_ = Fd(result);
     } else {
       std::string proc_path = "/proc/self/fd/" + std::to_string(anonymous);
-      result = ::linkat(AT_FDCWD, proc_path.c_str(), target_.dir.get(), name.c_str(),
-                        AT_SYMLINK_FOLLOW);
+      result =
+          ops.link(AT_FDCWD, proc_path.c_str(), target_.dir.get(), name.c_str(), AT_SYMLINK_FOLLOW);
       // Where /proc refuses, a process that may read any file can link the file itself.
       if (result < 0 && errno != EEXIST)
-        result = ::linkat(anonymous, "", target_.dir.get(), name.c_str(), AT_EMPTY_PATH);
+        result = ops.link(anonymous, "", target_.dir.get(), name.c_str(), AT_EMPTY_PATH);
     }
     if (result >= 0) {
       temp_ = name;
@@ -114,15 +114,17 @@ void NewFileOutput::drop() {
   if (temp_.empty()) return;
   EndingSignalsHeld held;
   keep_on_signal();
-  ::unlinkat(target_.dir.get(), temp_.c_str(), 0);
+  target_.ops->unlink(target_.dir.get(), temp_.c_str());
   temp_.clear();
 }
 
 std::unique_ptr<OutputFile> create_new_output(OutputTarget target) {
   std::string name = target.name;
+  FileOperations& ops = *target.ops;
   auto output = std::make_unique<NewFileOutput>(std::move(target));
   if (int err = output->create(); err != 0) fail_errno(err, name, kCannotCreate);
-  if (::fchmod(output->fd(), creation_mode()) != 0) fail_errno(errno, name, kCannotCreate);
+  if (ops.change_mode(output->fd(), 0666 & ~ops.creation_mask()) != 0)
+    fail_errno(errno, name, kCannotCreate);
   return output;
 }
 
@@ -133,11 +135,13 @@ std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target) {
   if (err != 0) fail_errno(err, target.name, kCannotCreate);
   // The attributes are read from the file at the name now: another run may have replaced the
   // one seen a moment ago, and renaming over it is the plan whichever file it is.
-  Fd old_fd(::openat(target.dir.get(), target.leaf.c_str(),
+  FileOperations& ops = *target.ops;
+  Fd old_fd(ops.open(target.dir.get(), target.leaf.c_str(),
                      O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now;
-  if (old_fd.get() < 0 || ::fstat(old_fd.get(), &now) != 0 || !S_ISREG(now.st_mode)) return nullptr;
-  if (keep_attributes(output->fd(), old_fd.get(), facts_of(now)) != 0) return nullptr;
+  if (old_fd.get() < 0 || ops.stat_open(old_fd.get(), now) != 0 || !S_ISREG(now.st_mode))
+    return nullptr;
+  if (keep_attributes(ops, output->fd(), old_fd.get(), facts_of(now)) != 0) return nullptr;
   return output;
 }
 

@@ -4,6 +4,10 @@
 
 namespace vxt {
 
+FileFacts facts_of(const struct stat& info) {
+  return FileFacts{info.st_mode, info.st_uid, info.st_gid, info.st_nlink, info.st_dev, info.st_ino};
+}
+
 bool same_file(const FileFacts& a, const FileFacts& b) { return a.dev == b.dev && a.ino == b.ino; }
 
 bool is_open_sticky(const FileFacts& dir) {

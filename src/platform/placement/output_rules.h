@@ -1,5 +1,6 @@
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -15,6 +16,9 @@ struct FileFacts {
   dev_t dev = 0;
   ino_t ino = 0;
 };
+
+/// The facts of a stat result.
+FileFacts facts_of(const struct stat& info);
 
 /// The same file: the same device and inode.
 bool same_file(const FileFacts& a, const FileFacts& b);

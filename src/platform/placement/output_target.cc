@@ -1,25 +1,23 @@
 #include "platform/placement/output_target.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 
 #include "base/failure.h"
-#include "platform/placement/directory_tree_posix.h"
 #include "platform/system/errors_posix.h"
 
 namespace vxt {
 
 OutputTarget OutputTarget::copy() const {
-  Fd copied(::fcntl(dir.get(), F_DUPFD_CLOEXEC, 0));
+  Fd copied(ops->duplicate(dir.get()));
   if (copied.get() < 0) fail_errno(errno, name, "cannot create the output");
-  return OutputTarget{std::move(copied), leaf, name, input_name, input};
+  return OutputTarget{ops, std::move(copied), leaf, name, input_name, input};
 }
 
 bool OutputTarget::look(FileFacts& facts, bool follow) const {
   struct stat info;
-  if (::fstatat(dir.get(), leaf.c_str(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return false;
+  if (ops->stat(dir.get(), leaf.c_str(), info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0) return false;
   facts = facts_of(info);
   return true;
 }

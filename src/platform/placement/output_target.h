@@ -2,14 +2,17 @@
 
 #include <string>
 
-#include "platform/system/descriptors.h"
 #include "platform/placement/output_rules.h"
+#include "platform/system/descriptors.h"
+#include "platform/system/file_operations.h"
 
 namespace vxt {
 
 /// What every way of putting an output in place needs: where the target is (its directory,
 /// held open, and its name there), how the user named it, and the input it must never be.
 struct OutputTarget {
+  /// The operations that every step takes.
+  FileOperations* ops;
   Fd dir;
   std::string leaf;
   /// The output as the user named it, for messages.

@@ -1,76 +1,41 @@
 #include "platform/placement/temporary_files.h"
 
 #include <fcntl.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "platform/system/errors_posix.h"
 #include "platform/system/signals_posix.h"
 
 namespace vxt {
-namespace {
-
-// A signal handler can reach only file-scope data: the one name to remove.
-struct TemporaryName {
-  int dir_fd = -1;
-  char name[64] = {};
-  UndoSlot slot = -1;
-};
-
-TemporaryName temporary;
-
-void remove_temporary() { ::unlinkat(temporary.dir_fd, temporary.name, 0); }
-
-}  // namespace
 
 std::string temp_directory() {
   const char* dir = std::getenv("TMPDIR");
   return dir != nullptr && *dir != '\0' ? dir : "/tmp";
 }
 
-Fd anonymous_file(const std::string& what) {
+int create_in_temp_directory(FileOperations& ops, const char* stem, std::string& path) {
+  path = temp_directory() + "/vxtconv-" + stem + "-XXXXXX";
+  std::vector<char> made(path.begin(), path.end());
+  made.push_back('\0');
+  int fd = ops.open_unique(made.data());
+  if (fd >= 0) path = made.data();
+  return fd;
+}
+
+Fd anonymous_file(FileOperations& ops, const std::string& what) {
   std::string dir = temp_directory();
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
+  int fd = ops.open(AT_FDCWD, dir.c_str(), O_TMPFILE | O_RDWR | O_EXCL | O_CLOEXEC, 0600);
   if (fd >= 0) return Fd(fd);
-  std::string pattern = dir + "/vxtconv-work-XXXXXX";
-  std::vector<char> path(pattern.begin(), pattern.end());
-  path.push_back('\0');
   // No signal may come between the creation and the removal.
   EndingSignalsHeld held;
-  fd = ::mkostemp(path.data(), O_CLOEXEC);
-  if (fd < 0) fail_errno(errno, pattern, dir, what);
-  ::unlink(path.data());
+  std::string path;
+  fd = create_in_temp_directory(ops, "work", path);
+  if (fd < 0) fail_errno(errno, path, dir, what);
+  ops.unlink(AT_FDCWD, path.c_str());
   return Fd(fd);
 }
-
-std::string temporary_name() {
-  static unsigned long counter = 0;
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  unsigned long long bits = static_cast<unsigned long long>(now.tv_nsec) ^
-                            (static_cast<unsigned long long>(::getpid()) << 20) ^
-                            (++counter * 0x9E3779B97F4A7C15ULL);
-  constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  std::string name = ".vxtconv-";
-  for (int i = 0; i < 7; ++i) {
-    name += kLetters[bits % 62];
-    bits /= 62;
-  }
-  return name;
-}
-
-void remove_on_signal(int dir_fd, const char* name) {
-  if (temporary.slot < 0) temporary.slot = register_undo({remove_temporary, nullptr});
-  temporary.dir_fd = dir_fd;
-  std::strncpy(temporary.name, name, sizeof temporary.name - 1);
-  arm_undo(temporary.slot, true);
-}
-
-void keep_on_signal() { arm_undo(temporary.slot, false); }
 
 }  // namespace vxt

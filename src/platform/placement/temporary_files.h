@@ -3,25 +3,20 @@
 #include <string>
 
 #include "platform/system/descriptors.h"
+#include "platform/system/file_operations.h"
 
 namespace vxt {
 
 /// TMPDIR, or /tmp when it is unset or empty.
 std::string temp_directory();
 
+/// A new file of mode 0600 in TMPDIR named "vxtconv-STEM-" and six letters that make it
+/// unique; its path in `path`. -1 with errno when none can be made (`path` then shows the
+/// pattern).
+int create_in_temp_directory(FileOperations& ops, const char* stem, std::string& path);
+
 /// A file in TMPDIR that no other process can reach: anonymous where the file system allows,
 /// else removed at once. Ends the run with `what` when it cannot be made.
-Fd anonymous_file(const std::string& what);
-
-/// A name of 16 bytes for a temporary beside the output (".vxtconv-" and seven letters); it
-/// never depends on the output's name, so that every name the system accepts works.
-std::string temporary_name();
-
-/// The temporary name, in the open directory `dir_fd`, that an ending signal removes; it must
-/// be shorter than 64 bytes. Call with the ending signals held.
-void remove_on_signal(int dir_fd, const char* name);
-
-/// No name to remove any more. Call with the ending signals held.
-void keep_on_signal();
+Fd anonymous_file(FileOperations& ops, const std::string& what);
 
 }  // namespace vxt

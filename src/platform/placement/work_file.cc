@@ -1,14 +1,13 @@
 #include "platform/placement/work_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 
-#include "platform/system/errors_posix.h"
 #include "platform/placement/temporary_files.h"
+#include "platform/system/errors_posix.h"
+#include "platform/system/file_io.h"
 
 namespace vxt {
 namespace {
@@ -23,19 +22,21 @@ constexpr uint64_t kReserveMost = uint64_t{64} << 20;
 
 class AnonymousWorkFile : public WorkFile, public ByteSource {
  public:
-  AnonymousWorkFile() : fd_(anonymous_file(kCannotCreateWork)), dir_(temp_directory()) {}
+  explicit AnonymousWorkFile(FileOperations& ops)
+      : ops_(ops), fd_(anonymous_file(ops, kCannotCreateWork)), dir_(temp_directory()) {}
   void write(const char* data, size_t size) override {
     if (written_ + size > reserved_ && written_ >= kReserveFrom) reserve_ahead(size);
-    write_all(fd_.get(), data, size, dir_, "cannot write the work file");
+    write_all(ops_, fd_.get(), data, size, dir_, "cannot write the work file");
     written_ += size;
   }
   ByteSource& reopen_for_reading() override {
     release_room_past_end();
-    if (::lseek(fd_.get(), 0, SEEK_SET) != 0) fail_errno(errno, dir_, "cannot read the work file");
+    if (ops_.seek(fd_.get(), 0, SEEK_SET) != 0)
+      fail_errno(errno, dir_, "cannot read the work file");
     return *this;
   }
   size_t read(char* data, size_t size) override {
-    return read_some(fd_.get(), data, size, dir_, "cannot read the work file");
+    return read_some(ops_, fd_.get(), data, size, dir_, "cannot read the work file");
   }
 
  private:
@@ -50,18 +51,18 @@ class AnonymousWorkFile : public WorkFile, public ByteSource {
     uint64_t end = written_ + size + std::min(written_, kReserveMost);
     // Set before the call: a failed one may still have taken part of the room.
     reserved_ = end;
-    if (::fallocate(fd_.get(), FALLOC_FL_KEEP_SIZE, static_cast<off_t>(start),
-                    static_cast<off_t>(end - start)) != 0)
+    if (ops_.allocate(fd_.get(), static_cast<off_t>(start), static_cast<off_t>(end - start)) != 0)
       reserving_ = false;
   }
   // Pass 2 needs the room for the output: what was taken past the last byte goes back, as a
   // file cut to its own length gives it (ext4, xfs, tmpfs).
   void release_room_past_end() {
     if (reserved_ <= written_) return;
-    static_cast<void>(::ftruncate(fd_.get(), static_cast<off_t>(written_)));
+    static_cast<void>(ops_.truncate(fd_.get(), static_cast<off_t>(written_)));
     reserved_ = written_;
   }
 
+  FileOperations& ops_;
   Fd fd_;
   std::string dir_;
   uint64_t written_ = 0;
@@ -71,8 +72,8 @@ class AnonymousWorkFile : public WorkFile, public ByteSource {
 
 }  // namespace
 
-std::unique_ptr<WorkFile> create_anonymous_work_file() {
-  return std::make_unique<AnonymousWorkFile>();
+std::unique_ptr<WorkFile> create_anonymous_work_file(FileOperations& ops) {
+  return std::make_unique<AnonymousWorkFile>(ops);
 }
 
 }  // namespace vxt

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/file_operations_posix.h"
+
 namespace vxt {
 namespace {
 
@@ -27,8 +29,10 @@ class OwnTempDirectory {
     ::setenv("TMPDIR", dir_.c_str(), 1);
   }
   ~OwnTempDirectory() {
-    if (old_) ::setenv("TMPDIR", old_->c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (old_)
+      ::setenv("TMPDIR", old_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
     ::rmdir(dir_.c_str());
   }
   const std::string& dir() const { return dir_; }
@@ -79,9 +83,11 @@ std::string piece(int k, size_t size) {
 // not use before it is read; what is read is what was written.
 TEST(AnonymousWorkFile, ReadsBackWhatWasWrittenPastTheRoomTakenAhead) {
   OwnTempDirectory temp;
+  PosixFileOperations ops;
   ASSERT_FALSE(temp.dir().empty());
-  if (!takes_room_ahead(temp.dir())) GTEST_SKIP() << "the file system of TMPDIR takes no room ahead";
-  std::unique_ptr<WorkFile> work = create_anonymous_work_file();
+  if (!takes_room_ahead(temp.dir()))
+    GTEST_SKIP() << "the file system of TMPDIR takes no room ahead";
+  std::unique_ptr<WorkFile> work = create_anonymous_work_file(ops);
   std::string written;
   // Pieces of odd sizes up to 5 MiB and a bit: the room is taken at 1, 2 and 4 MiB.
   for (int k = 0; written.size() < (5u << 20) + 12345; ++k) {
@@ -107,8 +113,9 @@ TEST(AnonymousWorkFile, ReadsBackWhatWasWrittenPastTheRoomTakenAhead) {
 // A small work file takes no room ahead: a small run costs what it did.
 TEST(AnonymousWorkFile, ASmallFileTakesNoRoomAhead) {
   OwnTempDirectory temp;
+  PosixFileOperations ops;
   ASSERT_FALSE(temp.dir().empty());
-  std::unique_ptr<WorkFile> work = create_anonymous_work_file();
+  std::unique_ptr<WorkFile> work = create_anonymous_work_file(ops);
   std::string first = piece(1, 512 << 10);
   std::string second = piece(2, (511 << 10) + 1000);
   work->write(first.data(), first.size());

@@ -1,19 +1,17 @@
 #include "platform/placement/write_through_output.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <vector>
 
 #include "base/failure.h"
-#include "platform/placement/directory_tree_posix.h"
-#include "platform/system/errors_posix.h"
-#include "platform/system/signals_posix.h"
 #include "platform/placement/temporary_files.h"
+#include "platform/system/errors_posix.h"
+#include "platform/system/file_io.h"
+#include "platform/system/signals_posix.h"
 
 namespace vxt {
 namespace {
@@ -21,52 +19,47 @@ namespace {
 constexpr size_t kCopyBlock = size_t{1} << 16;
 constexpr char kBackupSuffix[] = ".vxtconv-backup";
 constexpr char kCannotWrite[] = "cannot write the output";
-constexpr char kCannotHold[] = "cannot keep the output in the directory for temporary files (TMPDIR)";
+constexpr char kCannotHold[] =
+    "cannot keep the output in the directory for temporary files (TMPDIR)";
 constexpr char kCannotBackUp[] = "cannot keep a backup of the output before writing into it";
 
 // Fails before the target is touched when the copy cannot fit: over the file-size limit, or,
 // where the file system can tell at once, over the free space.
-void check_room(int fd, off_t size, const std::string& name) {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-      static_cast<rlim_t>(size) > limit.rlim_cur)
-    fail_errno(EFBIG, name, kCannotWrite);
-#ifdef FALLOC_FL_KEEP_SIZE
-  if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) != 0 &&
-      (errno == ENOSPC || errno == EDQUOT))
+void check_room(FileOperations& ops, int fd, off_t size, const std::string& name) {
+  if (static_cast<uint64_t>(size) > ops.file_size_limit()) fail_errno(EFBIG, name, kCannotWrite);
+  if (size > 0 && ops.allocate(fd, 0, size) != 0 && (errno == ENOSPC || errno == EDQUOT))
     fail_errno(errno, name, kCannotWrite);
-#else
-  (void)fd;
-#endif
 }
 
 // Copies `size` bytes from the start of `from` over the start of `to` and cuts `to` there;
 // 0 or the errno of the first step that failed.
-int copy_content(int from, int to, off_t size) {
+int copy_content(FileOperations& ops, int from, int to, off_t size) {
   std::vector<char> block(kCopyBlock);
   for (off_t done = 0; done < size;) {
-    size_t want = static_cast<size_t>(std::min<off_t>(size - done, static_cast<off_t>(block.size())));
-    ssize_t n = read_at(from, block.data(), want, done);
+    size_t want =
+        static_cast<size_t>(std::min<off_t>(size - done, static_cast<off_t>(block.size())));
+    ssize_t n = read_block_at(ops, from, block.data(), want, done);
     if (n < 0) return errno;
     if (n == 0) return EIO;
-    if (int err = write_all_at(to, block.data(), static_cast<size_t>(n), done); err != 0) return err;
+    if (int err = write_all_at(ops, to, block.data(), static_cast<size_t>(n), done); err != 0)
+      return err;
     done += n;
   }
-  if (::ftruncate(to, size) != 0) return errno;
-  return ::fsync(to) != 0 ? errno : 0;
+  if (ops.truncate(to, size) != 0) return errno;
+  return ops.sync(to) != 0 ? errno : 0;
 }
 
 // Makes a name durable: flushes the directory that holds it.
-void flush_directory(int dir) {
-  Fd readable(::openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (readable.get() >= 0) ::fsync(readable.get());
+void flush_directory(FileOperations& ops, int dir) {
+  Fd readable(ops.open(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable.get() >= 0) ops.sync(readable.get());
 }
 
 // Where an open directory is, for messages; "." when the system does not say.
-std::string path_of(int dir) {
+std::string path_of(FileOperations& ops, int dir) {
   char path[PATH_MAX];
   std::string link = "/proc/self/fd/" + std::to_string(dir);
-  ssize_t size = ::readlink(link.c_str(), path, sizeof path);
+  ssize_t size = ops.read_link(link.c_str(), path, sizeof path);
   if (size <= 0 || static_cast<size_t>(size) == sizeof path) return ".";
   return std::string(path, static_cast<size_t>(size));
 }
@@ -76,13 +69,13 @@ std::string path_of(int dir) {
 class Backup {
  public:
   /// Copies the first `size` bytes of `target`; ends the run (nothing written yet) on a failure.
-  Backup(const OutputTarget& target, int target_fd, off_t size) : size_(size) {
+  Backup(const OutputTarget& target, int target_fd, off_t size) : ops_(*target.ops), size_(size) {
     create(target);
-    if (int err = copy_content(target_fd, fd_.get(), size_); err != 0) {
+    if (int err = copy_content(ops_, target_fd, fd_.get(), size_); err != 0) {
       remove();
       fail_errno(err, shown_, target.name, kCannotBackUp);
     }
-    flush_directory(dir_.get());
+    flush_directory(ops_, dir_.get());
   }
   ~Backup() { remove(); }
   Backup(const Backup&) = delete;
@@ -90,7 +83,7 @@ class Backup {
 
   /// Puts the old content back into `target_fd`; 0 or errno (the backup then stays).
   int put_back(int target_fd) {
-    int err = copy_content(fd_.get(), target_fd, size_);
+    int err = copy_content(ops_, fd_.get(), target_fd, size_);
     if (err != 0) name_.clear();
     return err;
   }
@@ -100,7 +93,7 @@ class Backup {
   void remove() {
     fd_.reset();
     if (name_.empty()) return;
-    ::unlinkat(dir_.get(), name_.c_str(), 0);
+    ops_.unlink(dir_.get(), name_.c_str());
     name_.clear();
   }
 
@@ -109,10 +102,10 @@ class Backup {
     constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     std::string beside = backup_name(target.leaf);
     if (!beside.empty()) {
-      fd_ = Fd(::openat(target.dir.get(), beside.c_str(), kFlags, 0600));
-      shown_ = path_of(target.dir.get()) + "/" + beside;
+      fd_ = Fd(ops_.open(target.dir.get(), beside.c_str(), kFlags, 0600));
+      shown_ = path_of(ops_, target.dir.get()) + "/" + beside;
       if (fd_.get() >= 0) {
-        dir_ = Fd(::fcntl(target.dir.get(), F_DUPFD_CLOEXEC, 0));
+        dir_ = Fd(ops_.duplicate(target.dir.get()));
         name_ = beside;
         return;
       }
@@ -126,18 +119,14 @@ class Backup {
         fail_errno(errno, shown_, target.name, kCannotBackUp);
     }
     // Where the target's directory may not be written, the backup goes to TMPDIR.
-    std::string dir = temp_directory();
-    std::string pattern = dir + "/vxtconv-backup-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    int fd = ::mkostemp(path.data(), O_CLOEXEC);
-    if (fd < 0) fail_errno(errno, pattern, target.name, kCannotBackUp);
+    int fd = create_in_temp_directory(ops_, "backup", shown_);
+    if (fd < 0) fail_errno(errno, shown_, target.name, kCannotBackUp);
     fd_ = Fd(fd);
-    shown_ = path.data();
-    dir_ = Fd(::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    dir_ = Fd(ops_.open(AT_FDCWD, temp_directory().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     name_ = shown_.substr(shown_.find_last_of('/') + 1);
   }
 
+  FileOperations& ops_;
   off_t size_;
   Fd fd_;
   Fd dir_;
@@ -153,35 +142,34 @@ std::string backup_name(const std::string& leaf) {
 }
 
 WriteThroughOutput::WriteThroughOutput(OutputTarget target, const FileFacts& planned)
-    : target_(std::move(target)), planned_(planned), held_(anonymous_file(kCannotHold)),
+    : target_(std::move(target)),
+      planned_(planned),
+      held_(anonymous_file(*target_.ops, kCannotHold)),
       held_dir_(temp_directory()) {}
 
 void WriteThroughOutput::write(const char* data, size_t size) {
-  write_all(held_.get(), data, size, held_dir_, kCannotHold);
+  write_all(*target_.ops, held_.get(), data, size, held_dir_, kCannotHold);
 }
 
 Fd WriteThroughOutput::open_target() {
   const std::string& name = target_.name;
+  FileOperations& ops = *target_.ops;
   // A FIFO or a link put in the target's place neither blocks the open nor is followed.
-  Fd target(::openat(target_.dir.get(), target_.leaf.c_str(),
+  Fd target(ops.open(target_.dir.get(), target_.leaf.c_str(),
                      O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  if (target.get() < 0 && (errno == ELOOP || errno == ENXIO || errno == ENOENT)) target_.fail_swapped();
+  if (target.get() < 0 && (errno == ELOOP || errno == ENXIO || errno == ENOENT))
+    target_.fail_swapped();
   if (target.get() < 0) fail_errno(errno, name, kCannotWrite);
   struct stat now;
-  if (::fstat(target.get(), &now) != 0) fail_errno(errno, name, kCannotWrite);
+  if (ops.stat_open(target.get(), now) != 0) fail_errno(errno, name, kCannotWrite);
   switch (check_written_file(planned_, facts_of(now), target_.input)) {
     case CommitCheck::go: break;
     case CommitCheck::is_input: target_.fail_is_input();
     case CommitCheck::swapped: target_.fail_swapped();
   }
-  int flags = ::fcntl(target.get(), F_GETFL);
-  if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
-    fail_errno(errno, name, kCannotWrite);
+  if (ops.set_blocking(target.get()) != 0) fail_errno(errno, name, kCannotWrite);
   // Another run writing into the same file goes first; an ending signal still ends the wait.
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  while (::fcntl(target.get(), F_OFD_SETLKW, &lock) != 0) {
+  while (ops.lock(target.get()) != 0) {
     if (errno == EINTR) continue;
     fail_errno(errno, name, "cannot lock the output for writing into it");
   }
@@ -190,18 +178,19 @@ Fd WriteThroughOutput::open_target() {
 
 void WriteThroughOutput::commit() {
   const std::string& name = target_.name;
+  FileOperations& ops = *target_.ops;
   Fd target = open_target();
   // From here to the end the old content is never lost: no signal divides the steps.
   AllSignalsHeld held;
   // A signal that came before the first byte ends the run with the old content as it was.
   if (ending_signal_pending()) return;
-  off_t size = ::lseek(held_.get(), 0, SEEK_END);
+  off_t size = ops.seek(held_.get(), 0, SEEK_END);
   if (size < 0) fail_errno(errno, held_dir_, kCannotHold);
   struct stat old;
-  if (::fstat(target.get(), &old) != 0) fail_errno(errno, name, kCannotWrite);
-  check_room(target.get(), size, name);
+  if (ops.stat_open(target.get(), old) != 0) fail_errno(errno, name, kCannotWrite);
+  check_room(ops, target.get(), size, name);
   Backup backup(target_, target.get(), old.st_size);
-  int err = copy_content(held_.get(), target.get(), size);
+  int err = copy_content(ops, held_.get(), target.get(), size);
   if (err == 0) return;
   if (backup.put_back(target.get()) != 0)
     fail_errno(err, name, name,

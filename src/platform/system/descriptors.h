@@ -1,9 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
-#include <cstddef>
-#include <string>
 #include <utility>
 
 namespace vxt {
@@ -22,26 +18,12 @@ class Fd {
   ~Fd() { reset(); }
   int get() const { return fd_; }
   void reset();
-  /// Closes with a check, so that a late write error (NFS, quota) is not lost; 0 or errno.
-  int close_checked();
+  /// Gives the descriptor up without closing it.
+  int release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_;
 };
-
-/// Reads what is there, retrying after a signal; ends the run with the system's text on an
-/// error, naming `name` and saying what could not be done (`what`).
-size_t read_some(int fd, char* data, size_t size, const std::string& name, const char* what);
-
-/// Writes all bytes to a file descriptor; ends the run as read_some does.
-void write_all(int fd, const char* data, size_t size, const std::string& name,
-               const char* what);
-
-/// Reads up to `size` bytes at `offset`; 0 at the end, -1 with errno on an error.
-ssize_t read_at(int fd, char* data, size_t size, off_t offset);
-
-/// Writes all bytes at `offset`; 0 or errno.
-int write_all_at(int fd, const char* data, size_t size, off_t offset);
 
 /// Opens /dev/null on each of the descriptors 0, 1 and 2 that is closed, so that no file of
 /// ours takes its number; read-only for 1 and 2 and write-only for 0, so that using it fails as

@@ -12,7 +12,7 @@ namespace {
 constexpr std::array<int, 5> kHeldSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 constexpr std::array<int, 6> kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
 // Signals whose default action ends the process although no handler of ours catches them.
-constexpr std::array<int, 8> kOtherEndingSignals{SIGALRM, SIGUSR1,   SIGUSR2, SIGVTALRM,
+constexpr std::array<int, 8> kOtherEndingSignals{SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
                                                  SIGPROF, SIGXCPU, SIGTRAP, SIGSYS};
 
 // A handler can reach only file-scope data: the table itself.
@@ -33,7 +33,8 @@ sigset_t held_signals() {
 
 void undo_armed(bool only_redoable) {
   for (int i = entries - 1; i >= 0; --i)
-    if (table[i].armed && (!only_redoable || table[i].action.redo != nullptr)) table[i].action.undo();
+    if (table[i].armed && (!only_redoable || table[i].action.redo != nullptr))
+      table[i].action.undo();
 }
 
 void redo_armed() {
@@ -96,6 +97,8 @@ void catch_ending_signals() {
   install(SIGTSTP, on_stop_or_continue, SA_RESTART);
   install(SIGCONT, on_stop_or_continue, SA_RESTART);
 }
+
+void report_file_size_limit_as_error() { ::signal(SIGXFSZ, SIG_IGN); }
 
 UndoSlot register_undo(UndoAction action) {
   EndingSignalsHeld held;

@@ -10,6 +10,11 @@ namespace vxt {
 /// signal the caller had us ignore stays ignored. Called once, first of all.
 void catch_ending_signals();
 
+/// A write beyond the file-size limit (ulimit -f) fails with EFBIG from here on, reported as
+/// "Disk full", instead of killing the process with SIGXFSZ and leaving a half-written output
+/// beside the target.
+void report_file_size_limit_as_error();
+
 /// An entry of the table of what a signal undoes. `undo` and `redo` run inside a signal
 /// handler: only async-signal-safe calls. `redo` (may be null) puts back after a stop what
 /// `undo` took away; entries without it are left alone by a stop.

@@ -2,7 +2,8 @@
 
 #include <unistd.h>
 
-#include "platform/system/descriptors.h"
+#include "platform/system/file_io.h"
+#include "platform/system/file_operations_posix.h"
 
 namespace vxt {
 namespace {
@@ -53,7 +54,8 @@ void PosixConsole::set_colour(int colour) {
 }
 
 void PosixConsole::StdoutSink::write(const char* data, size_t size) {
-  write_all(STDOUT_FILENO, data, size, "standard output", "cannot write");
+  PosixFileOperations ops;
+  write_all(ops, STDOUT_FILENO, data, size, "standard output", "cannot write");
 }
 
 ByteSink& PosixConsole::screen_output() {

@@ -6,15 +6,19 @@
 #include "platform/placement/file_system.h"
 #include "platform/placement/output_rules.h"
 #include "platform/placement/path_walk.h"
+#include "platform/system/file_operations.h"
 
 namespace vxt {
 
-/// Files over POSIX. The output name is walked once, at the set-up check, and the place it
-/// leads to is held for the creation. An output is put in place by one of the ways of
-/// new_file_output, write_through_output and direct_output, chosen by what the target is; the
-/// work file is an anonymous file in TMPDIR.
-class PosixFileSystem : public FileSystem {
+/// Files on the disk, through FileOperations and a DirectoryTree. The output name is walked
+/// once, at the set-up check, and the place it leads to is held for the creation. An output is
+/// put in place by one of the ways of new_file_output, write_through_output and direct_output,
+/// chosen by what the target is; the work file is an anonymous file in TMPDIR.
+class DiskFileSystem : public FileSystem {
  public:
+  DiskFileSystem(FileOperations& ops, DirectoryTree& directories)
+      : ops_(ops), directories_(directories) {}
+
   InputProbe probe_input(const std::string& name) override;
   void check_output_name(const std::string& name, const std::string& input_name) override;
   std::unique_ptr<ByteSource> open_input(const std::string& name) override;
@@ -25,6 +29,8 @@ class PosixFileSystem : public FileSystem {
   /// The place that the set-up check found for `name`, or a walk now.
   OutputPlace take_place(const std::string& name);
 
+  FileOperations& ops_;
+  DirectoryTree& directories_;
   std::optional<std::string> checked_name_;
   OutputPlace checked_place_;
   std::string input_name_;

@@ -27,6 +27,7 @@ As a program:
         white at its right and foot to the size of that page (renderers
         round a page's size to the pixel each its own way)
 """
+import functools
 import struct
 import sys
 import zlib
@@ -167,6 +168,59 @@ def from_png(path):
     return w, h, bytes(out)
 
 
+def read(path):
+    """A page by the kind of its file."""
+    return from_png(path) if path.endswith('.png') else load(path)
+
+
+def masks(img, width, height, threshold=128):
+    """The ink of the first rows and columns of img, a bit mask a row."""
+    w, _, px = img
+    out = []
+    for y in range(height):
+        row = px[y * w:y * w + width]
+        bits = 0
+        for x, v in enumerate(row):
+            if v < threshold:
+                bits |= 1 << x
+        out.append(bits)
+    return out
+
+
+def grown(rows, r):
+    """The masks widened by r pixels every way (a square around each)."""
+    wide = []
+    for bits in rows:
+        g = bits
+        for d in range(1, r + 1):
+            g |= bits << d | bits >> d
+        wide.append(g)
+    return [0 if not wide else
+            functools.reduce(lambda p, q: p | q, wide[max(0, y - r):y + r + 1])
+            for y in range(len(wide))]
+
+
+def away(a, b, r):
+    """(a, b): the share in per cent of each page's ink farther than r
+    pixels from the other's."""
+    width, height = min(a[0], b[0]), min(a[1], b[1])
+    ma, mb = masks(a, width, height), masks(b, width, height)
+
+    def share(p, q):
+        total = sum(bin(bits).count('1') for bits in p)
+        near = grown(q, r)
+        far = sum(bin(bits & ~g).count('1') for bits, g in zip(p, near))
+        return 100.0 * far / total if total else 0.0
+    return share(ma, mb), share(mb, ma)
+
+
+def across(img, x0, x1, y0, y1):
+    """The mean over columns x0..x1 of the darkness summed over rows y0..y1."""
+    w, _, px = img
+    sums = [sum(255 - px[y * w + x] for y in range(y0, y1 + 1)) / 255 for x in range(x0, x1 + 1)]
+    return sum(sums) / len(sums)
+
+
 def compare(a, b, cell):
     """(max, mean) difference of the ink held by squares of cell pixels."""
     (w, h, pa), (w2, h2, pb) = a, b
@@ -196,6 +250,10 @@ if __name__ == '__main__':
     elif len(args) == 4 and args[0] == 'compare':
         m, mean = compare(load(args[2]), load(args[3]), int(args[1]))
         print(f"{m:.3f} {mean:.4f}")
+    elif len(args) == 4 and args[0] == 'away':
+        print('%.3f %.3f' % away(read(args[2]), read(args[3]), int(args[1])))
+    elif len(args) == 6 and args[0] == 'across':
+        print('%.2f' % across(read(args[5]), *[int(v) for v in args[1:5]]))
     elif len(args) == 4 and args[0] == 'apart':
         print(*apart(load(args[2]), load(args[3]), int(args[1])))
     elif len(args) in (3, 4) and args[0] == 'png':

@@ -1,0 +1,106 @@
+#!/bin/sh
+# The SVG picture against LaTeX's: each figure of the gallery, and the
+# label fixtures beside this script, converted with --svg and rendered by
+# librsvg at 300 dpi, and converted to LaTeX, set alone with the package
+# (option fitink, whose box the SVG canvas follows) by pdflatex and
+# rendered by Ghostscript at 300 dpi.  The two pages must agree:
+#   positions  at most 0.5 % of either page's ink lies more than 2 pixels
+#              from the other's (lines, dots, dashes, circles, glyphs);
+#   shades     no square of 50 pixels differs in its ink by more than 8 %
+#              (fills and grey levels);
+#   pens       across the long lines of lines.vxt, each line is as wide
+#              in both within 0.35 pixels (thin, thick and Thick);
+# and every SVG document is valid against the SVG 1.1 DTD, offline.
+#
+# usage: svg_render_check.sh VXTCONV SRCDIR
+# exit status: 0 passed, 1 failed, 77 skipped (pdflatex, gs, rsvg-convert,
+# xmllint or the SVG 1.1 DTD is not installed).  KEEP=1 keeps the work.
+
+. "$(dirname "$0")/../lib.sh"
+need_args "VXTCONV SRCDIR" "$@"
+need_programs "texlive-latex-base texlive-latex-extra ghostscript librsvg2-bin libxml2-utils python3" \
+  pdflatex gs rsvg-convert xmllint python3
+need_files texlive-latex-extra standalone.cls
+dtd=/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-SVG11-20110816/svg11.dtd
+if [ ! -f "$dtd" ]; then
+  echo "SKIP: the SVG 1.1 DTD is not installed (Debian: w3c-sgml-lib)"
+  exit 77
+fi
+setup_work svg-render "$2" "$1"
+. "$src/tests/latex/tex_lib.sh"
+
+dpi=300
+
+# render NAME VXT [OPTIONS]: $work/NAME-svg.png and $work/NAME-pdf.pgm.
+render() {
+  name=$1 vxt=$2
+  shift 2
+  d="$work/$name"
+  mkdir -p "$d"
+  "$conv" "$vxt" "$d/fig.svg" --svg "$@" >/dev/null 2>"$d/svg.err" ||
+    { fail "$name: vxtconv --svg failed: $(head -n 2 "$d/svg.err")"; return 1; }
+  "$conv" "$vxt" "$d/fig.tex" "$@" >/dev/null 2>&1 || { fail "$name: vxtconv failed"; return 1; }
+  if xmllint --nonet --noout --dtdvalid "$dtd" "$d/fig.svg" 2>"$d/dtd.err"; then pass
+  else fail "$name: not valid SVG 1.1: $(head -n 2 "$d/dtd.err")"; fi
+  printf '%s\n' '\documentclass{standalone}' '\usepackage[fitink]{vxtconv}' '\begin{document}' \
+    '\input{fig.tex}%' '\end{document}' >"$d/page.tex"
+  tex_compile "$d" page.tex pdflatex || { fail "$name: pdflatex failed"; return 1; }
+  # Anti-aliased, and without Ghostscript's widening of thin strokes, as librsvg draws them.
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r$dpi -dGraphicsAlphaBits=4 -dTextAlphaBits=4 \
+    -sOutputFile="$work/$name-pdf.pgm" -c "0 0 .setfilladjust2" -f "$d/page.pdf" 2>/dev/null ||
+    { fail "$name: gs failed"; return 1; }
+  rsvg-convert -d $dpi -p $dpi -b white "$d/fig.svg" -o "$work/$name-svg.png" ||
+    { fail "$name: rsvg-convert failed"; return 1; }
+}
+
+# positions NAME: the ink of the two pages lies in the same places.
+positions() {
+  shares=$(pgm away 2 "$work/$1-svg.png" "$work/$1-pdf.pgm")
+  if echo "$shares" | awk 'NF == 2 { ok = $1 <= 0.5 && $2 <= 0.5 } END { exit !ok }'; then pass
+  else fail "$1: ink more than 2 px from the other page's, per cent (SVG, PDF): $shares"; fi
+}
+
+for f in lines fills circles arrows fonts vertical; do
+  render "$f" "$src/examples/gallery/$f.vxt" && positions "$f"
+done
+render vertical-NOROTATE "$src/examples/gallery/vertical.vxt" -NOROTATE && positions vertical-NOROTATE
+render vertical-SMALL "$src/examples/gallery/vertical.vxt" -NOROTATE -SMALL && positions vertical-SMALL
+for f in "$src"/tests/latex/svg/*.vxt; do
+  n=$(basename "$f" .vxt)
+  render "$n" "$f" && positions "$n"
+done
+
+# The pages are cut to the smaller before the squares are compared.
+pgm_cut() {
+  python3 - "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+import pgm
+a, b = pgm.read(sys.argv[2]), pgm.read(sys.argv[3])
+w, h = min(a[0], b[0]), min(a[1], b[1])
+for img, out in ((a, sys.argv[4]), (b, sys.argv[5])):
+    rows = b''.join(img[2][y * img[0]:y * img[0] + w] for y in range(h))
+    open(out, 'wb').write(b'P5 %d %d 255\n' % (w, h) + rows)
+PY
+}
+for f in fills circles; do
+  pgm_cut "$src/tests/latex" "$work/$f-svg.png" "$work/$f-pdf.pgm" "$work/$f-a.pgm" "$work/$f-b.pgm"
+  worst=$(pgm compare 50 "$work/$f-a.pgm" "$work/$f-b.pgm" | awk '{ print $1 }')
+  if awk -v m="$worst" 'BEGIN { exit !(m != "" && m <= 0.08) }'; then pass
+  else fail "$f: a square of 50 px differs in its ink by $worst (shades)"; fi
+done
+
+# The three long lines of lines.vxt at y = 4400, 5200, 6000 (thin, thick, Thick), across
+# x = 2000 to 6000, found from the SVG canvas's top left corner.
+box=$(sed -n 's/.*viewBox="\([-0-9.]*\) \([-0-9.]*\) .*/\1 \2/p' "$work/lines/fig.svg")
+for y in 4400:thin 5200:thick 6000:Thick; do
+  row=$(echo "$box ${y%%:*}" | awk -v d=$dpi '{ printf "%d", ($3 - $2) / 2540 * d }')
+  cols=$(echo "$box" | awk -v d=$dpi '{ printf "%d %d", (2000 - $1) / 2540 * d, (6000 - $1) / 2540 * d }')
+  # shellcheck disable=SC2086 # two numbers
+  a=$(pgm across $cols $((row - 12)) $((row + 12)) "$work/lines-svg.png")
+  # shellcheck disable=SC2086
+  b=$(pgm across $cols $((row - 12)) $((row + 12)) "$work/lines-pdf.pgm")
+  if awk -v a="$a" -v b="$b" 'BEGIN { d = a - b; exit !(a != "" && b != "" && d <= 0.35 && d >= -0.35) }'; then pass
+  else fail "lines: the ${y#*:} line is $a px wide in the SVG, $b px in the PDF"; fi
+done
+finish

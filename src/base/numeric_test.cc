@@ -35,11 +35,15 @@ TEST(TextToNumber, ReadsDecimalsExponentsAndBasedNumbers) {
       {"1 e 2", 100},     {"5#", 5},         {"-", 0},          {"&H1F", 31},
       {"&Hff", 255},      {"&O17", 15},      {"&17", 15},       {"&18", 1},
       {"&h1F", 0},        {"&H", 0},         {"0E999", 0},      {"1e-999", 0},
+      {"&Ha", 10},        {"&HAf", 175},     {"&Hfg", 15},
       {"000123", 123},    {".000125e3", 0.125},
       // Only 18 significant digits count; the rest only place the decimal point.
       {"1234567890123456789", 123456789012345678e1},
       {"0.0000001234567890123456789", 1.23456789012345678e-7},
       {"99999999999999999999", 999999999999999999e2},
+      // 2^53 + 1 lies halfway between two doubles and goes to the even one; the 19th digit,
+      // which would tip it up, does not count.
+      {"9007199254740993.001", 9007199254740992.0},
   };
   for (const Case& c : cases) EXPECT_EQ(text_to_number(c.text), c.value) << "'" << c.text << "'";
 }

@@ -65,6 +65,9 @@ struct InputRecord {
 /// Japanese font commands by family (index family - 2: mincho, gothic) and size index.
 using KanjiFontTable = std::array<std::array<std::string_view, 9>, 2>;
 
+/// What the string checks note during pass 1 (text/string_checks.h).
+struct StringNotes;
+
 /// All state of one run.
 struct ConverterState {
   Options options;
@@ -113,14 +116,8 @@ struct ConverterState {
 
   /// The open work file during pass 1.
   LineWriter* work = nullptr;
-  /// Bytes above 127 in the S and K strings of pass 1 without --kanji, for one warning at its
-  /// end: how the strings read, and which of the two kinds held them.
-  TextSurvey unset_text;
-  int unset_strings_surveyed = 0;
-  bool unset_in_s = false;
-  bool unset_in_k = false;
-  /// Whether a string that reads as UTF-8 was read in another encoding (warned once).
-  bool warned_utf8_text = false;
+  /// What the string checks of pass 1 note for their warnings (text/string_checks).
+  StringNotes* string_notes = nullptr;
   /// The console, for the echo of "%" records.
   MessageSink* console = nullptr;
 };

@@ -187,15 +187,18 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, const Conso
   WorkResult result;
   result.file = fs.create_work_file();
   LineWriter work(*result.file);
+  StringNotes notes;
   state.work = &work;
+  state.string_notes = &notes;
   state.line_tally = 0;
   pass_one(state, input);
-  warn_unset_text(state);
+  warn_unset_text(state, notes);
   refuse_warnings_if_strict(state, console);
   // The work lines hold only what the records' lines held, besides numbers and fixed texts.
   if (!input.held_line_controls() && work.at_line_start()) result.lines = WorkLines::plain;
   work.flush();
   state.work = nullptr;
+  state.string_notes = nullptr;
   result.bytes = work.bytes_written();
   result.lines_written = work.lines_written();
   result.tally = state.line_tally;

@@ -8,6 +8,7 @@ namespace vxt::test {
 StateFixture::StateFixture() {
   state.work = &writer;
   state.console = &console;
+  state.string_notes = &string_notes;
   init_text_tables(state);
 }
 

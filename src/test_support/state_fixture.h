@@ -5,6 +5,7 @@
 
 #include "base/converter_state.h"
 #include "test_support/fakes.h"
+#include "text/string_checks.h"
 
 namespace vxt::test {
 
@@ -16,6 +17,7 @@ struct StateFixture {
   StringSink sink;
   LineWriter writer{sink};
   ScriptedConsole console;
+  StringNotes string_notes;
   ConverterState state;
 };
 

@@ -63,11 +63,11 @@ void warn_tex_specials(ConverterState& state) {
 // so this costs them next to nothing.)
 void warn_utf8_read_otherwise(ConverterState& state) {
   std::string_view text = state.record.tail_text;
-  if (state.warned_utf8_text || state.options.kanji == KanjiEncoding::utf8 ||
-      !has_high_byte(text) || !is_valid_in(text, KanjiEncoding::utf8) ||
-      !is_valid_in(text, state.options.kanji))
+  bool& warned = state.string_notes->warned_utf8_text;
+  if (warned || state.options.kanji == KanjiEncoding::utf8 || !has_high_byte(text) ||
+      !is_valid_in(text, KanjiEncoding::utf8) || !is_valid_in(text, state.options.kanji))
     return;
-  state.warned_utf8_text = true;
+  warned = true;
   say(state, "the text is valid UTF-8 as well and, read as " +
                  std::string(encoding_name(state.options.kanji)) +
                  ", may come out garbled: give --kanji=utf8 if it is UTF-8");
@@ -80,14 +80,15 @@ void check_string_bytes(ConverterState& state, bool kanji) {
   if (state.options.kanji == KanjiEncoding::none) {
     if (kanji) warn_tex_specials(state);
     if (!has_high_byte(text)) return;
-    (kanji ? state.unset_in_k : state.unset_in_s) = true;
+    StringNotes& notes = *state.string_notes;
+    (kanji ? notes.unset_in_k : notes.unset_in_s) = true;
     // The advice of the warning comes from the first strings: reading every one of a large
     // Japanese drawing in three encodings cost it half again as many instructions. (With
     // --kanji=auto every text is read.)
     constexpr int kSurveyedStrings = 256;
-    if (state.unset_strings_surveyed == kSurveyedStrings) return;
-    ++state.unset_strings_surveyed;
-    survey_text(state.unset_text, text, state.line_number);
+    if (notes.unset_strings_surveyed == kSurveyedStrings) return;
+    ++notes.unset_strings_surveyed;
+    survey_text(notes.unset_text, text, state.line_number);
     return;
   }
   // The sequences not valid in the encoding are told as the string is written.
@@ -110,14 +111,14 @@ void warn_invalid_bytes(ConverterState& state, int count, std::string_view first
   say(state, text);
 }
 
-void warn_unset_text(ConverterState& state) {
-  const TextSurvey& survey = state.unset_text;
+void warn_unset_text(const ConverterState& state, const StringNotes& notes) {
+  const TextSurvey& survey = notes.unset_text;
   if (survey.first_high_line == 0) return;
   std::string how;
-  if (state.unset_in_s && state.unset_in_k)
+  if (notes.unset_in_s && notes.unset_in_k)
     how = "S and K strings hold bytes above 127, set as blanks in S strings and written as they "
           "stand in K strings";
-  else if (state.unset_in_s)
+  else if (notes.unset_in_s)
     how = "S strings hold bytes above 127, which are set as blanks";
   else
     how = "K strings hold bytes above 127, which are written as they stand (for platex with "

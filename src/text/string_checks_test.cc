@@ -28,7 +28,7 @@ Checked check(KanjiEncoding encoding, const std::vector<std::string>& records) {
     work += test::run_records(fixture, {record});
     ++fixture.state.line_number;
   }
-  warn_unset_text(fixture.state);
+  warn_unset_text(fixture.state, fixture.string_notes);
   return {work, fixture.console.shown};
 }
 

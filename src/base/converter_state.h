@@ -15,6 +15,9 @@ namespace vxt {
 /// The output name that sends the picture text to the console.
 constexpr std::string_view kConsoleName = "SCRN:";
 
+/// The name that stands for standard input as the input and for standard output as the output.
+constexpr std::string_view kStandardStreamName = "-";
+
 /// The encoding of the text of S and K records, from --kanji; `none` writes their bytes as
 /// they stand, `automatic` is told from the file's texts before the conversion starts.
 enum class KanjiEncoding { none, sjis, euc, utf8, automatic };

@@ -128,6 +128,11 @@ class OptionReading {
 
 bool is_option(const std::string& arg) { return !arg.empty() && arg[0] == '-'; }
 
+// "-" alone, where a name may stand, is standard input or output.
+bool is_name(const std::string& arg, int names_so_far) {
+  return !is_option(arg) || (arg == kStandardStreamName && names_so_far < 2);
+}
+
 }  // namespace
 
 CommandLine split_arguments(const std::vector<std::string>& args) {
@@ -136,7 +141,7 @@ CommandLine split_arguments(const std::vector<std::string>& args) {
   for (const std::string& whole : args) {
     size_t cut = whole.find_first_of(std::string_view("\r\0", 2));
     std::string arg = whole.substr(0, cut);
-    if (!line.option_text.empty() || is_option(arg)) {
+    if (!line.option_text.empty() || !is_name(arg, names)) {
       if (!line.option_text.empty()) line.option_text += ' ';
       line.option_text += arg;
     } else if (names == 0) {

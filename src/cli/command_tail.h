@@ -10,9 +10,10 @@ namespace vxt {
 
 /// The command line split into its names and its option text.
 struct CommandLine {
-  /// The first argument, unless it begins with "-"; as typed.
+  /// The first argument, unless it begins with "-" and is not "-" alone; as typed.
   std::string input_name;
-  /// The second argument, unless it or the first begins with "-"; as typed.
+  /// The second argument, unless it or the first begins with "-" and is not "-" alone; as
+  /// typed.
   std::string output_name;
   /// A third argument before the first that begins with "-", which is an error.
   std::optional<std::string> third_name;
@@ -21,7 +22,8 @@ struct CommandLine {
 };
 
 /// Splits the arguments into names and option text. Every argument before the first that
-/// begins with "-" is one whole name; a CR or NUL ends the command line where it stands.
+/// begins with "-" is one whole name, and so is "-" alone as the first or second argument
+/// (standard input or output); a CR or NUL ends the command line where it stands.
 CommandLine split_arguments(const std::vector<std::string>& args);
 
 /// Sets the six option flags and the scale from the option text, read in upper case; returns

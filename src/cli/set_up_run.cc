@@ -3,6 +3,7 @@
 #include "base/failure.h"
 #include "base/quoted_text.h"
 #include "base/text_rules.h"
+#include "record/file_header.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/interactive_set_up.h"
@@ -13,6 +14,14 @@ namespace {
 
 void find_input(ConverterState& state, const VersionTexts& versions, Console& console,
                 FileSystem& fs) {
+  if (state.input_name == kStandardStreamName) {
+    // The dialogue reads its keys from standard input, which holds the drawing.
+    if (state.options.interactive)
+      throw Failure(FailureKind::usage, "")
+          .because("-INTERACTIVE reads its answers from standard input, which cannot also be "
+                   "the input \"-\": name the input file");
+    return;
+  }
   complete_file_name(state.input_name, FileKind::input);
   InputProbe probe =
       state.input_name.empty() ? InputProbe::missing : fs.probe_input(state.input_name);
@@ -23,6 +32,54 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
   Failure failure(FailureKind::usage, "");
   if (probe == InputProbe::empty) failure.because("the file is empty").in_file(state.input_name);
   throw failure;
+}
+
+// A name completed to NAME.tex where NAME is a directory is most likely meant for the directory;
+// the file goes where it went before, and a warning says so.
+void warn_of_directory(const std::string& typed, const std::string& completed, Console& console,
+                       FileSystem& fs) {
+  if (typed == completed || typed.ends_with('/') || !fs.is_directory(typed)) return;
+  warn(console, "", 0,
+       typed + " is a directory: the picture is written to " + completed +
+           " beside it; end the name with \"/\" to write into the directory");
+}
+
+// "NAME.tex" for the input "dir/NAME.vxt": the output name that the message suggests.
+std::string suggested_output(const std::string& input_name, FileKind kind) {
+  std::string name = "./";
+  place_in_directory(name, input_name, kind);
+  return name.substr(2);
+}
+
+// A VXT drawing is never replaced: `vxtconv *.vxt` names a second drawing as the output.
+void refuse_drawing_as_output(const ConverterState& state, FileKind kind, FileSystem& fs) {
+  if (!starts_with_header_line(fs.regular_file_start(state.output_name, kVxtHeader.size() + 1)))
+    return;
+  std::string how = state.input_name == kStandardStreamName
+                        ? "to convert standard input, give another output name"
+                        : "to convert " + state.input_name + ", give an output name such as " +
+                              suggested_output(state.input_name, kind);
+  throw Failure("Path/File access error")
+      .because("this output holds a VXT drawing, which is never replaced; " + how +
+               " as the second argument, or \"-\" for standard output")
+      .in_file(state.output_name);
+}
+
+// Completes the output name and checks what it names: the console for none or "-", else a
+// file that is neither the input nor a drawing.
+void settle_output(ConverterState& state, Console& console, FileSystem& fs) {
+  FileKind kind = state.options.svg ? FileKind::svg_output : FileKind::output;
+  std::string typed = state.output_name;
+  if (typed == kStandardStreamName) state.output_name.clear();
+  place_in_directory(state.output_name, state.input_name, kind);
+  complete_file_name(state.output_name, kind);
+  if (state.output_name.empty()) {
+    state.output_name = kConsoleName;
+    return;
+  }
+  warn_of_directory(typed, state.output_name, console, fs);
+  fs.check_output_name(state.output_name, state.input_name);
+  refuse_drawing_as_output(state, kind, fs);
 }
 
 bool ends_in_svg(const std::string& name) {
@@ -45,11 +102,7 @@ void set_up_run(ConverterState& state, const std::vector<std::string>& args,
   state.output_name = line.output_name;
   find_input(state, versions, console, fs);
   if (state.options.interactive) interactive_set_up(state, console, terminal);
-  FileKind output_kind = state.options.svg ? FileKind::svg_output : FileKind::output;
-  place_in_directory(state.output_name, state.input_name, output_kind);
-  complete_file_name(state.output_name, output_kind);
-  if (state.output_name.empty()) state.output_name = kConsoleName;
-  else fs.check_output_name(state.output_name, state.input_name);
+  settle_output(state, console, fs);
   if (!state.options.svg && ends_in_svg(state.output_name))
     warn(console, "", 0, "the picture is written to " + quoted(state.output_name) +
                              " as LaTeX, not SVG; give --svg for an SVG picture");

@@ -129,5 +129,106 @@ TEST(SetUpRun, ProbeFailuresAndADirectoryOutputEndTheRun) {
   EXPECT_EQ(set_up({"in", "outdir"}, fs).failure, "Path/File access error");
 }
 
+TEST(SetUpRun, ADashAloneWhereANameStandsIsStandardInputOrOutput) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* input;
+    const char* output;
+    const char* shown;
+  } cases[] = {
+      {{"-"}, "-", "SCRN:", ""},
+      {{"-", "-"}, "-", "SCRN:", ""},
+      {{"-", "out", "-50"}, "-", "out.tex", ""},
+      {{"fig", "-", "-wide"}, "fig.vxt", "SCRN:", ""},
+      // Among the options it is still an option word without effect.
+      {{"fig", "out", "-"}, "fig.vxt", "out.tex", "vxtconv: ignored: -\n"},
+      {{"-", "-", "-"}, "-", "SCRN:", "vxtconv: ignored: -\n"},
+  };
+  for (const Case& c : cases) {
+    test::FakeFileSystem fs = with_files({"fig.vxt"});
+    SetUpResult result = set_up(c.args, fs);
+    EXPECT_EQ(result.failure, "") << c.args.size();
+    EXPECT_EQ(result.state.input_name, c.input);
+    EXPECT_EQ(result.state.output_name, c.output);
+    EXPECT_EQ(result.shown, c.shown);
+  }
+  // The dialogue's answers come from standard input, which holds the drawing.
+  test::FakeFileSystem fs;
+  SetUpResult dialogue = set_up({"-", "out", "-interactive"}, fs);
+  EXPECT_EQ(dialogue.kind, FailureKind::usage);
+  EXPECT_NE(dialogue.cause.find("-INTERACTIVE reads its answers from standard input"),
+            std::string::npos)
+      << dialogue.cause;
+}
+
+TEST(SetUpRun, AnOutputThatHoldsADrawingIsNeverReplaced) {
+  const std::string header = " Vextal VXT file";
+  struct Case {
+    std::string output_start;
+    bool refused;
+  } cases[] = {
+      {header + "\r\nsecond\r\n", true},
+      {header + "\nsecond\n", true},
+      {header, true},
+      {header + "\x1a", true},
+      // Not the header line: the file converts to nothing and may be replaced, as before.
+      {header + " \r\n", false},
+      {header + "s\r\n", false},
+      {"Vextal VXT file\r\n", false},
+      {"% Output of vxtcon(v)\r\n", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    test::FakeFileSystem fs = with_files({"a.vxt"});
+    fs.files["b.vxt"] = c.output_start;
+    SetUpResult result = set_up({"a.vxt", "b.vxt"}, fs);
+    if (!c.refused) {
+      EXPECT_EQ(result.failure, "") << c.output_start;
+      continue;
+    }
+    EXPECT_EQ(result.failure, "Path/File access error") << c.output_start;
+    EXPECT_EQ(result.cause,
+              "b.vxt: this output holds a VXT drawing, which is never replaced; to convert "
+              "a.vxt, give an output name such as a.tex as the second argument, or \"-\" for "
+              "standard output");
+    EXPECT_EQ(fs.files["b.vxt"], c.output_start);
+  }
+  // The name suggested is the input's own, in the current directory.
+  test::FakeFileSystem fs = with_files({"figs/a.vxt"});
+  fs.files["figs/b.vxt"] = header + "\r\n";
+  EXPECT_NE(set_up({"figs/a", "figs/b.vxt"}, fs).cause.find("figs/a.vxt, give an output name "
+                                                            "such as a.tex as"),
+            std::string::npos);
+  fs.files["b.tex"] = header + "\r\n";
+  EXPECT_EQ(set_up({"-", "b"}, fs).cause,
+            "b.tex: this output holds a VXT drawing, which is never replaced; to convert "
+            "standard input, give another output name as the second argument, or \"-\" for "
+            "standard output");
+}
+
+TEST(SetUpRun, AnOutputNameThatNamesADirectoryIsCompletedBesideItWithAWarning) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* output;
+    const char* shown;
+  } cases[] = {
+      {{"fig", "outd"}, "outd.tex",
+       "vxtconv: outd is a directory: the picture is written to outd.tex beside it; end the "
+       "name with \"/\" to write into the directory\n"},
+      {{"fig", "outd/"}, "outd/fig.tex", ""},
+      {{"fig", "plain"}, "plain.tex", ""},
+  };
+  for (const Case& c : cases) {
+    test::FakeFileSystem fs = with_files({"fig.vxt"});
+    // As stat() has it, with and without the "/".
+    fs.directories.insert("outd");
+    fs.directories.insert("outd/");
+    SetUpResult result = set_up(c.args, fs);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.state.output_name, c.output);
+    EXPECT_EQ(result.shown, c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace vxt

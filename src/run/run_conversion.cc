@@ -153,7 +153,9 @@ void refuse_warnings_if_strict(const ConverterState& state, const Console& conso
 
 // The input, opened and with its encoding settled, once the banner is shown.
 std::unique_ptr<ByteSource> open_input(ConverterState& state, Console& console, FileSystem& fs) {
-  std::unique_ptr<ByteSource> input = fs.open_input(state.input_name);
+  std::unique_ptr<ByteSource> input = state.input_name == kStandardStreamName
+                                          ? fs.open_standard_input()
+                                          : fs.open_input(state.input_name);
   settle_automatic_encoding(state, *input, console);
   if (!state.options.quiet) {
     console.write(banner_line());

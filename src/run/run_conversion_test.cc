@@ -107,6 +107,21 @@ const std::string kLoneLfWarning =
 // A comment that is echoed, then a record that swallows the next one with a warning.
 const std::string kWarnedFile = kHead + "%,0,note,\r\nL,2,1,2,\nQ,0,x,\r\n";
 
+TEST(RunConversion, ADashReadsStandardInputAndWritesStandardOutput) {
+  const std::string file = kHead + "L,4,100,200,300,400,\r\n";
+  RunResult from_file = run(file);
+  ASSERT_EQ(from_file.status, 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-", "out"}, {"-", "-"}, {"-", "out", "--kanji=auto"}}) {
+    test::FakeFileSystem fs;
+    fs.standard_input = file;
+    test::ScriptedConsole console;
+    EXPECT_EQ(run_conversion(args, console, console, fs), 0) << args.back();
+    std::string picture = args[1] == "-" ? console.screen.bytes : fs.files["out.tex"];
+    EXPECT_EQ(picture, from_file.fs.files["out.tex"]) << args.back();
+  }
+}
+
 TEST(RunConversion, QuietLeavesOutTheBannerTheEchoAndTheStarsButNotTheWarnings) {
   RunResult plain = run(kWarnedFile);
   ASSERT_EQ(plain.shown, kBanner + "%,0,note\n" + kLoneLfWarning + "***\n");

@@ -135,6 +135,15 @@ std::unique_ptr<ByteSource> FakeFileSystem::open_input(const std::string& name) 
   return std::make_unique<StringSource>(it->second, input_reads);
 }
 
+std::unique_ptr<ByteSource> FakeFileSystem::open_standard_input() {
+  return std::make_unique<StringSource>(standard_input, input_reads);
+}
+
+std::string FakeFileSystem::regular_file_start(const std::string& name, size_t size) {
+  auto it = files.find(name);
+  return it == files.end() ? "" : it->second.substr(0, size);
+}
+
 std::unique_ptr<WorkFile> FakeFileSystem::create_work_file() {
   log.push_back("create work");
   return std::make_unique<FakeWorkFile>(*this);

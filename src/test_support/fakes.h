@@ -95,6 +95,9 @@ class FakeFileSystem : public FileSystem {
   InputProbe probe_input(const std::string& name) override;
   void check_output_name(const std::string& name, const std::string& input_name) override;
   std::unique_ptr<ByteSource> open_input(const std::string& name) override;
+  std::unique_ptr<ByteSource> open_standard_input() override;
+  bool is_directory(const std::string& name) override { return directories.count(name) != 0; }
+  std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(const std::string& name) override;
 
@@ -102,6 +105,8 @@ class FakeFileSystem : public FileSystem {
   /// Outputs and the size each said it would get (OutputFile::reserve).
   std::map<std::string, uint64_t> reserved;
   std::set<std::string> directories;
+  /// What standard input holds.
+  std::string standard_input;
   /// Path (or "work" for the work file) to the failure text that touching it gives.
   std::map<std::string, std::string> failures;
   std::vector<std::string> log;

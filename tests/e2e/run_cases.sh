@@ -6,6 +6,7 @@
 #   case/args            the arguments, one per line
 #   case/in/             files copied into the empty working directory
 #   case/setup           optional shell script run there first
+#   case/stdin           optional bytes handed to standard input through a pipe (else /dev/null)
 #   case/expect/status   the exit status
 #   case/expect/stderr   standard error (empty when absent)
 #   case/expect/stdout   standard output (empty when absent)
@@ -38,7 +39,11 @@ run_case() {
   [ -f "$dir/setup" ] && (cd "$run" && bash "$dir/setup")
   local args=()
   [ -f "$dir/args" ] && mapfile -t args < "$dir/args"
-  (cd "$run" && TMPDIR=$tmp "$binary" "${args[@]}" > "$tmp.out" 2> "$tmp.err" < /dev/null)
+  if [ -f "$dir/stdin" ]; then
+    (cd "$run" && TMPDIR=$tmp "$binary" "${args[@]}" > "$tmp.out" 2> "$tmp.err" < <(cat "$dir/stdin"))
+  else
+    (cd "$run" && TMPDIR=$tmp "$binary" "${args[@]}" > "$tmp.out" 2> "$tmp.err" < /dev/null)
+  fi
   echo $? > "$tmp.status"
   check status "$dir/expect/status" "$tmp.status" || ok=1
   local want_err=$dir/expect/stderr

@@ -24,8 +24,9 @@ constexpr char kCannotReadInput[] = "cannot read the input";
 
 class FdSource : public ByteSource {
  public:
-  FdSource(FileOperations& ops, Fd fd, std::string name)
-      : ops_(ops), fd_(std::move(fd)), name_(std::move(name)) {}
+  /// Reads `fd` from `start`, where it stands, on.
+  FdSource(FileOperations& ops, Fd fd, std::string name, off_t start = 0)
+      : ops_(ops), fd_(std::move(fd)), name_(std::move(name)), start_(start) {}
   size_t read(char* data, size_t size) override {
     return read_some(ops_, fd_.get(), data, size, name_, kCannotReadInput);
   }
@@ -33,13 +34,14 @@ class FdSource : public ByteSource {
   bool rewind() override {
     struct stat info;
     return ops_.stat_open(fd_.get(), info) == 0 && S_ISREG(info.st_mode) &&
-           ops_.seek(fd_.get(), 0, SEEK_SET) == 0;
+           ops_.seek(fd_.get(), start_, SEEK_SET) == start_;
   }
 
  private:
   FileOperations& ops_;
   Fd fd_;
   std::string name_;
+  off_t start_;
 };
 
 void fail_walk(WalkRefusal refusal, int error, const std::string& name) {
@@ -93,6 +95,32 @@ std::unique_ptr<ByteSource> DiskFileSystem::open_input(const std::string& name) 
   if (ops_.stat_open(fd.get(), info) == 0) input_ = facts_of(info);
   if (input_name_.empty()) input_name_ = name;
   return std::make_unique<FdSource>(ops_, std::move(fd), name);
+}
+
+std::unique_ptr<ByteSource> DiskFileSystem::open_standard_input() {
+  // A copy of the descriptor, so that closing the input leaves descriptor 0 to the terminal.
+  Fd fd(ops_.duplicate(STDIN_FILENO));
+  if (fd.get() < 0) fail_errno(errno, "-", "cannot read standard input");
+  struct stat info;
+  if (ops_.stat_open(fd.get(), info) == 0) input_ = facts_of(info);
+  off_t start = ops_.seek(fd.get(), 0, SEEK_CUR);
+  return std::make_unique<FdSource>(ops_, std::move(fd), "-", start < 0 ? 0 : start);
+}
+
+bool DiskFileSystem::is_directory(const std::string& name) {
+  struct stat info;
+  return ops_.stat(AT_FDCWD, name.c_str(), info, 0) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string DiskFileSystem::regular_file_start(const std::string& name, size_t size) {
+  // Without waiting: a FIFO opened for reading would wait for a writer.
+  Fd fd(ops_.open(AT_FDCWD, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat info;
+  if (fd.get() < 0 || ops_.stat_open(fd.get(), info) != 0 || !S_ISREG(info.st_mode)) return "";
+  std::string start(size, '\0');
+  ssize_t got = ops_.read_at(fd.get(), start.data(), size, 0);
+  start.resize(got < 0 ? 0 : static_cast<size_t>(got));
+  return start;
 }
 
 std::unique_ptr<WorkFile> DiskFileSystem::create_work_file() {

@@ -22,6 +22,9 @@ class DiskFileSystem : public FileSystem {
   InputProbe probe_input(const std::string& name) override;
   void check_output_name(const std::string& name, const std::string& input_name) override;
   std::unique_ptr<ByteSource> open_input(const std::string& name) override;
+  std::unique_ptr<ByteSource> open_standard_input() override;
+  bool is_directory(const std::string& name) override;
+  std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(const std::string& name) override;
 

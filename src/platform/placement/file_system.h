@@ -38,6 +38,13 @@ class FileSystem {
   virtual void check_output_name(const std::string& name, const std::string& input_name) = 0;
   /// Opens an input file for reading.
   virtual std::unique_ptr<ByteSource> open_input(const std::string& name) = 0;
+  /// Opens standard input for reading, as an input file.
+  virtual std::unique_ptr<ByteSource> open_standard_input() = 0;
+  /// Whether `name` names an existing directory, through symbolic links.
+  virtual bool is_directory(const std::string& name) = 0;
+  /// At most `size` bytes from the start of `name` when it names a regular file that may be
+  /// read, else none; waits for nothing and changes nothing.
+  virtual std::string regular_file_start(const std::string& name, size_t size) = 0;
   /// Creates a fresh, private work file.
   virtual std::unique_ptr<WorkFile> create_work_file() = 0;
   /// Starts writing the output `name`; nothing replaces an existing file before commit().

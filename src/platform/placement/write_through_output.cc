@@ -50,8 +50,8 @@ int copy_content(FileOperations& ops, int from, int to, off_t size) {
 }
 
 // Makes a name durable: flushes the directory that holds it.
-void flush_directory(FileOperations& ops, int dir) {
-  Fd readable(ops.open(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+void flush_directory(FileOperations& ops, int dir, const char* name) {
+  Fd readable(ops.open(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (readable.get() >= 0) ops.sync(readable.get());
 }
 
@@ -75,7 +75,7 @@ class Backup {
       remove();
       fail_errno(err, shown_, target.name, kCannotBackUp);
     }
-    flush_directory(ops_, dir_.get());
+    flush_directory(ops_, dir_, dir_name_.c_str());
   }
   ~Backup() { remove(); }
   Backup(const Backup&) = delete;
@@ -93,7 +93,7 @@ class Backup {
   void remove() {
     fd_.reset();
     if (name_.empty()) return;
-    ops_.unlink(dir_.get(), name_.c_str());
+    ops_.unlink(dir_, name_.c_str());
     name_.clear();
   }
 
@@ -105,7 +105,7 @@ class Backup {
       fd_ = Fd(ops_.open(target.dir.get(), beside.c_str(), kFlags, 0600));
       shown_ = path_of(ops_, target.dir.get()) + "/" + beside;
       if (fd_.get() >= 0) {
-        dir_ = Fd(ops_.duplicate(target.dir.get()));
+        dir_ = target.dir.get();
         name_ = beside;
         return;
       }
@@ -122,14 +122,18 @@ class Backup {
     int fd = create_in_temp_directory(ops_, "backup", shown_);
     if (fd < 0) fail_errno(errno, shown_, target.name, kCannotBackUp);
     fd_ = Fd(fd);
-    dir_ = Fd(ops_.open(AT_FDCWD, temp_directory().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    name_ = shown_.substr(shown_.find_last_of('/') + 1);
+    dir_ = AT_FDCWD;
+    dir_name_ = temp_directory();
+    name_ = shown_;
   }
 
   FileOperations& ops_;
   off_t size_;
   Fd fd_;
-  Fd dir_;
+  /// Where the backup's name is: the target's directory (which outlives the backup) and
+  /// the name there, or AT_FDCWD and its path; the directory to flush, by a name from `dir_`.
+  int dir_ = AT_FDCWD;
+  std::string dir_name_ = ".";
   std::string name_;
   std::string shown_;
 };

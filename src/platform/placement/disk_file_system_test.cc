@@ -1,0 +1,309 @@
+#include "platform/placement/disk_file_system.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/failure.h"
+#include "platform/placement/directory_tree_posix.h"
+#include "platform/placement/write_through_output.h"
+#include "test_support/failing_file_operations.h"
+
+namespace vxt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::FailingFileOperations;
+
+constexpr char kOld[] = "the old content\r\n";
+
+// A directory of the test's own with TMPDIR inside it; it goes with all it holds.
+class Scratch {
+ public:
+  Scratch() {
+    std::string pattern = ::testing::TempDir() + "vxtconv-place-XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    if (::mkdtemp(path.data()) != nullptr) dir_ = path.data();
+    fs::create_directory(temp());
+    if (const char* old = std::getenv("TMPDIR")) old_tmpdir_ = old;
+    ::setenv("TMPDIR", temp().c_str(), 1);
+  }
+  ~Scratch() {
+    if (old_tmpdir_)
+      ::setenv("TMPDIR", old_tmpdir_->c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  std::string path(const std::string& name) const { return dir_ + "/" + name; }
+  std::string temp() const { return dir_ + "/tmp"; }
+  // Every file in the directory and in TMPDIR, by name.
+  std::vector<std::string> files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename() != "tmp") names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(temp()))
+      names.push_back("tmp/" + entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+ private:
+  std::string dir_;
+  std::optional<std::string> old_tmpdir_;
+};
+
+// The bytes of a file, or "(none)" where there is none.
+std::string content(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return "(none)";
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void put(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Bytes that differ from place to place, so that a block written twice or lost shows.
+std::string new_content(size_t size) {
+  std::string bytes(size, '\0');
+  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+  return bytes;
+}
+
+// An output put in place as a run does it: the set-up check, the creation, the bytes, the
+// commit. "" or the failure's text and cause.
+std::string place(FileOperations& ops, const std::string& output, const std::string& bytes,
+                  const std::string& input) {
+  PosixDirectoryTree directories;
+  DiskFileSystem files(ops, directories);
+  try {
+    files.check_output_name(output, input);
+    std::unique_ptr<OutputFile> file = files.create_output(output);
+    file->reserve(bytes.size());
+    file->write(bytes.data(), bytes.size());
+    file->commit();
+    return "";
+  } catch (const Failure& failure) {
+    return failure.text() + ": " + failure.cause();
+  }
+}
+
+// What is at the output's name before the run.
+struct Target {
+  const char* what;
+  std::function<void(const Scratch&)> make;
+  /// The names that show the output's content (a second link shows it too).
+  std::vector<std::string> names;
+  /// What they hold before the run.
+  std::string old;
+};
+
+const Target kTargets[] = {
+    {"no file", [](const Scratch&) {}, {"out.tex"}, "(none)"},
+    {"a file of one name",
+     [](const Scratch& s) { put(s.path("out.tex"), kOld); },
+     {"out.tex"},
+     kOld},
+    {"a file of two names (written through)",
+     [](const Scratch& s) {
+       put(s.path("out.tex"), kOld);
+       ::link(s.path("out.tex").c_str(), s.path("other.tex").c_str());
+     },
+     {"out.tex", "other.tex"},
+     kOld},
+};
+
+// Each call of a run fails in turn: the run either ends with the failure and leaves the old
+// content whole (or no file where there was none), or takes the failure in its stride and puts
+// the whole new content in place; no other file is left behind in either case.
+TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
+  const std::string bytes = new_content(70000);
+  for (const Target& target : kTargets) {
+    SCOPED_TRACE(target.what);
+    size_t steps;
+    {
+      Scratch scratch;
+      target.make(scratch);
+      put(scratch.path("in.vxt"), "drawing");
+      FailingFileOperations ops;
+      ASSERT_EQ(place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt")), "");
+      for (const std::string& name : target.names) ASSERT_EQ(content(scratch.path(name)), bytes);
+      steps = ops.calls.size();
+    }
+    for (size_t step = 1; step <= steps; ++step) {
+      Scratch scratch;
+      target.make(scratch);
+      put(scratch.path("in.vxt"), "drawing");
+      std::vector<std::string> before = scratch.files();
+      FailingFileOperations ops;
+      ops.fail_call(step, EIO);
+      std::string failure = place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt"));
+      std::string failed = step <= ops.calls.size() ? ops.calls[step - 1] : "(no such call)";
+      SCOPED_TRACE("failing " + failed);
+      std::string expected = failure.empty() ? bytes : target.old;
+      for (const std::string& name : target.names)
+        EXPECT_TRUE(content(scratch.path(name)) == expected)
+            << name << " holds " << content(scratch.path(name)).size() << " bytes; " << failure;
+      if (!failure.empty()) {
+        EXPECT_EQ(failure.rfind("Device I/O error", 0), 0u) << failure;
+      }
+      if (failure.empty() && std::find(before.begin(), before.end(), "out.tex") == before.end())
+        before.push_back("out.tex");
+      std::sort(before.begin(), before.end());
+      // The backup's removal is the one step whose failure leaves a file: the old content.
+      if (failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos)
+        continue;
+      EXPECT_EQ(scratch.files(), before) << failure;
+    }
+  }
+}
+
+// A scratch directory with the input and a target of two names, which is written through.
+struct WriteThrough {
+  WriteThrough() {
+    put(scratch.path("in.vxt"), "drawing");
+    kTargets[2].make(scratch);
+  }
+  std::string run(FileOperations& ops, const std::string& bytes) {
+    return place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt"));
+  }
+  std::string target() const { return content(scratch.path("out.tex")); }
+  Scratch scratch;
+};
+
+// The open of the target at the commit tells a file that took its name (a link, a FIFO
+// without a reader, none at all) from one that may not be written.
+TEST(WriteThroughOutput, TheTargetsOpenTellsASwappedFileFromARefusal) {
+  struct Case {
+    int error;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {ELOOP, "Path/File access error: another file took the output's name during the run"},
+      {ENXIO, "Path/File access error: another file took the output's name during the run"},
+      {ENOENT, "Path/File access error: another file took the output's name during the run"},
+      {EACCES, "Permission denied: cannot write the output (Permission denied)"},
+      {EIO, "Device I/O error: cannot write the output (Input/output error)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    WriteThrough run;
+    FailingFileOperations ops;
+    ops.fail("open", "out.tex", 1, c.error);
+    std::string failure = run.run(ops, "new\r\n");
+    EXPECT_EQ(failure.substr(0, std::string(c.expected).size()), c.expected) << failure;
+    EXPECT_EQ(run.target(), kOld);
+  }
+}
+
+// The copies into the backup and into the target go on after a short read, and a read that
+// finds the end before the size it was told is a failure, never a shorter file.
+TEST(WriteThroughOutput, ShortReadsCopyAllAndAnEarlyEndFails) {
+  const std::string bytes = new_content(200000);
+  {
+    WriteThrough run;
+    FailingFileOperations ops;
+    ops.most_read = 4093;
+    EXPECT_EQ(run.run(ops, bytes), "");
+    EXPECT_TRUE(run.target() == bytes) << run.target().size() << " bytes";
+  }
+  struct Case {
+    const char* name;
+    int nth;
+    const char* expected;
+  };
+  const Case ends[] = {
+      // The held copy of the new content ends in its second block.
+      {"anonymous in", 2, "Device I/O error: cannot write the output (Input/output error)"},
+      // The target ends before its size while it is backed up.
+      {"out.tex", 1, "Device I/O error: cannot keep a backup of the output before writing"},
+  };
+  for (const Case& end : ends) {
+    SCOPED_TRACE(end.expected);
+    WriteThrough run;
+    FailingFileOperations ops;
+    ops.fail("read_at", end.name, end.nth, 0);
+    std::string failure = run.run(ops, bytes);
+    EXPECT_EQ(failure.substr(0, std::string(end.expected).size()), end.expected) << failure;
+    EXPECT_EQ(run.target(), kOld);
+    EXPECT_EQ(run.scratch.files(), (std::vector<std::string>{"in.vxt", "other.tex", "out.tex"}));
+  }
+}
+
+// A copy of exactly the file-size limit is written; one byte more fails before the target is
+// touched, as "Disk full".
+TEST(WriteThroughOutput, ACopyUpToTheFileSizeLimitIsWritten) {
+  const std::string bytes = new_content(5000);
+  {
+    WriteThrough run;
+    FailingFileOperations ops;
+    ops.size_limit = bytes.size();
+    EXPECT_EQ(run.run(ops, bytes), "");
+    EXPECT_TRUE(run.target() == bytes);
+  }
+  WriteThrough run;
+  FailingFileOperations ops;
+  ops.size_limit = bytes.size() - 1;
+  EXPECT_EQ(run.run(ops, bytes), "Disk full: cannot write the output (File too large)");
+  EXPECT_EQ(run.target(), kOld);
+}
+
+// When the new content fails and the old one cannot be put back either, the failure says
+// where the old content is kept, and the backup holds it whole.
+TEST(WriteThroughOutput, ABackupThatCannotBePutBackStaysAndIsNamed) {
+  WriteThrough run;
+  FailingFileOperations ops;
+  // The writes of a few bytes each: into the backup (out.tex.vxtconv-backup), the new content
+  // into the target, the old one back.
+  ops.fail("write_at", "out.tex", 2, ENOSPC);
+  ops.fail("write_at", "out.tex", 3, EIO);
+  std::string failure = run.run(ops, "new\r\n");
+  std::string backup = run.scratch.path("out.tex.vxtconv-backup");
+  EXPECT_EQ(failure, "Disk full: cannot write the output; its old content is kept in " + backup +
+                         " (No space left on device)");
+  EXPECT_EQ(content(backup), kOld);
+}
+
+// A backup left by an earlier run may hold the only whole copy of the old content: it is
+// neither written over nor removed, and the target stays as it is.
+TEST(WriteThroughOutput, ABackupOfAnEarlierRunIsLeftAlone) {
+  WriteThrough run;
+  put(run.scratch.path("out.tex.vxtconv-backup"), "older");
+  FailingFileOperations ops;
+  std::string failure = run.run(ops, "new\r\n");
+  EXPECT_EQ(failure.rfind("Path/File access error: a backup of an earlier run is in the way", 0),
+            0u)
+      << failure;
+  EXPECT_EQ(run.target(), kOld);
+  EXPECT_EQ(content(run.scratch.path("out.tex.vxtconv-backup")), "older");
+}
+
+// The backup's name beside the target is the target's name and a suffix of 15 bytes, up to
+// the longest name a directory holds; beyond it there is none (the backup goes to TMPDIR).
+TEST(WriteThroughOutput, TheBackupNameBesideTheTargetFitsUpToNameMax) {
+  std::string longest(NAME_MAX - 15, 'n');
+  EXPECT_EQ(backup_name(longest), longest + ".vxtconv-backup");
+  EXPECT_EQ(backup_name(longest + "n"), "");
+  EXPECT_EQ(backup_name("out.tex"), "out.tex.vxtconv-backup");
+}
+
+}  // namespace
+}  // namespace vxt

@@ -30,6 +30,10 @@ class Canvas {
   virtual void segments(const std::vector<Point>& ends, double width, const Pens& pens) = 0;
   /// Sets a dot as wide as the dot pen at each point.
   virtual void dots(const std::vector<Point>& centres, const Pens& pens) = 0;
+  /// Strokes the line from `from` to `to` with the pen `width` in the dash pattern `pattern`
+  /// (lengths of dashes and gaps in turn from `from`; a dash of 0 is a dot of the pen).
+  virtual void patterned(Point from, Point to, const std::vector<double>& pattern, double width,
+                         const Pens& pens) = 0;
   /// A circle of radius `radius` stroked with the line pen, filled black first when `disc`.
   virtual void circle(Point centre, double radius, bool disc, const Pens& pens) = 0;
   /// A label with its reference point at `at`; `turned` a quarter turn, reading upwards.

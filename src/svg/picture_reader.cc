@@ -18,6 +18,8 @@ constexpr int kVeryThickMils = 17;
 // Picture units (0.01 mm) in a TeX point, and points in a milli-inch pen step.
 constexpr double kUnitsPerPoint = 2540.0 / 72.27;
 constexpr double kPointsPerMil = 4736.0 / 65536.0;
+// The dash that draws a dot in a pattern of several: as good as none beside the pen.
+constexpr double kDotDash = 0.01;
 
 void skip_blanks(std::string_view& rest) {
   while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
@@ -71,6 +73,12 @@ std::string_view delimited(std::string_view& rest, char open, char close, bool* 
 }
 
 double length(const Point& a, const Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+// The point `by` past b on the line from a through b.
+Point beyond(const Point& a, const Point& b, double by) {
+  double len = length(a, b);
+  return {b.x + (b.x - a.x) / len * by, b.y + (b.y - a.y) / len * by};
+}
 
 // LaTeX's round, with ties to even as its floating point rounds them.
 double fp_round(double v) { return std::nearbyint(v); }
@@ -204,17 +212,22 @@ void PictureReader::end_path() {
 }
 
 // Each segment by itself: dots as near the gap apart as a whole number of gaps allows, one
-// at each end.
+// at each end. As a dash pattern of dots (dashes of no length) the segment is one element
+// however many dots it has; it runs on by half a step, so that the last dot falls inside it.
 void PictureReader::draw_dotted() {
-  marks_.clear();
   for (size_t i = 0; i + 1 < points_.size(); ++i) {
     const Point& a = points_[i];
     const Point& b = points_[i + 1];
-    double n = std::max(1.0, fp_round(length(a, b) / dot_gap_));
-    for (int k = 0; k <= static_cast<int>(n); ++k)
-      marks_.push_back({a.x + (b.x - a.x) * k / n, a.y + (b.y - a.y) * k / n});
+    double len = length(a, b);
+    if (len <= 0) {
+      marks_.assign(1, a);
+      canvas_.dots(marks_, pens_);
+      continue;
+    }
+    double step = len / std::max(1.0, fp_round(len / dot_gap_));
+    pattern_lengths_.assign({0, step});
+    canvas_.patterned(a, beyond(a, b, step / 2), pattern_lengths_, pens_.dot, pens_);
   }
-  canvas_.dots(marks_, pens_);
 }
 
 // Each segment by itself: the whole number of dashes nearest to the dash length, at least
@@ -222,7 +235,6 @@ void PictureReader::draw_dotted() {
 // with a dot gap each dash is a row of dots, and the dashes stand two dot gaps apart at
 // least.
 void PictureReader::draw_dashed() {
-  marks_.clear();
   double w = pens_.line;
   double stretch = dash_stretch_ < -99 ? 0 : dash_stretch_;
   double gap = std::max(0.0, dash_ * (100 - stretch) / (100 + stretch));
@@ -238,25 +250,23 @@ void PictureReader::draw_dashed() {
       a = dash_dot_gap_ *
           std::max(0.0, std::floor((len - (count - 1) * 2 * dash_dot_gap_) /
                                        (count * dash_dot_gap_) + 0.0001));
-    double ux = (q.x - p.x) / len, uy = (q.y - p.y) / len;
-    double ax = a * ux, ay = a * uy;
-    double sx = (q.x - p.x - ax) / (count - 1), sy = (q.y - p.y - ay) / (count - 1);
-    double dots = a > 0 ? std::max(1.0, fp_round(a / dash_dot_gap_)) : 0;
-    for (int k = 0; k < static_cast<int>(count); ++k) {
-      Point start{p.x + k * sx, p.y + k * sy};
-      if (!dotted) {
-        marks_.push_back(start);
-        marks_.push_back({start.x + ax, start.y + ay});
-        continue;
-      }
-      for (int d = 0; d <= static_cast<int>(dots); ++d) {
-        double t = dots > 0 ? d / dots : 0;
-        marks_.push_back({start.x + ax * t, start.y + ay * t});
-      }
+    // From the start of a dash to the start of the next.
+    double step = (len - a) / (count - 1);
+    double rest = std::max(0.0, step - a);
+    if (!dotted) {
+      pattern_lengths_.assign({a, rest});
+      canvas_.patterned(p, beyond(p, q, rest / 2), pattern_lengths_, w, pens_);
+      continue;
     }
+    // Each dot a dash of a hundredth of a unit: librsvg leaves out all but the first of the
+    // dashes of no length in a pattern that holds several.
+    double dots = a > 0 ? std::max(1.0, fp_round(a / dash_dot_gap_)) : 0;
+    pattern_lengths_.clear();
+    for (int d = 0; d < static_cast<int>(dots); ++d)
+      pattern_lengths_.insert(pattern_lengths_.end(), {kDotDash, a / dots - kDotDash});
+    pattern_lengths_.insert(pattern_lengths_.end(), {kDotDash, std::max(0.0, rest - kDotDash)});
+    canvas_.patterned(p, beyond(p, q, rest / 2), pattern_lengths_, pens_.dot, pens_);
   }
-  if (dotted) canvas_.dots(marks_, pens_);
-  else canvas_.segments(marks_, w, pens_);
 }
 
 // \put(x,y){...}: a circle, a disc, a label, or the start of a turned label.

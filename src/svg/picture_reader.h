@@ -47,6 +47,7 @@ class PictureReader {
   double dash_dot_gap_ = 0;
   std::vector<Point> points_;
   std::vector<Point> marks_;
+  std::vector<double> pattern_lengths_;
   // A \put whose text is turned: its point, until the line that holds the text.
   bool turning_ = false;
   Point turn_at_;

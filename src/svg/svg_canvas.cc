@@ -111,6 +111,11 @@ void InkCanvas::segments(const std::vector<Point>& ends, double, const Pens& pen
 }
 void InkCanvas::dots(const std::vector<Point>& centres, const Pens& pens) { points(centres, pens); }
 
+void InkCanvas::patterned(Point from, Point to, const std::vector<double>&, double,
+                          const Pens& pens) {
+  points({from, to}, pens);
+}
+
 void InkCanvas::circle(Point c, double radius, bool, const Pens& pens) {
   double r = radius + pens.dot / 2;
   box_.add(c.x - r, c.y - r, c.x + r, c.y + r);
@@ -185,6 +190,28 @@ void SvgCanvas::dots(const std::vector<Point>& centres, const Pens& pens) {
   out_.put('"');
   put_pen(out_, pens.dot);
   out_.line("/>");
+}
+
+void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& pattern,
+                          double width, const Pens&) {
+  out_.put("<path d=\"M");
+  put_x(out_, from.x);
+  out_.put(' ');
+  put_y(out_, from.y);
+  out_.put('L');
+  put_x(out_, to.x);
+  out_.put(' ');
+  put_y(out_, to.y);
+  out_.put('"');
+  put_pen(out_, width);
+  out_.put(" stroke-dasharray=\"");
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (i > 0) out_.put(',');
+    // Hundredths of a unit apart at most: a length is never rounded to a dot's 0 or a gap
+    // of a dashed line to none.
+    put_number(out_, pattern[i]);
+  }
+  out_.line("\"/>");
 }
 
 void SvgCanvas::circle(Point c, double radius, bool disc, const Pens& pens) {

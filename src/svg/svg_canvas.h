@@ -22,6 +22,8 @@ class InkCanvas : public Canvas {
   void stroke(const std::vector<Point>& points, const Pens& pens) override;
   void segments(const std::vector<Point>& ends, double width, const Pens& pens) override;
   void dots(const std::vector<Point>& centres, const Pens& pens) override;
+  void patterned(Point from, Point to, const std::vector<double>& pattern, double width,
+                 const Pens& pens) override;
   void circle(Point centre, double radius, bool disc, const Pens& pens) override;
   void label(Point at, const Label& label, bool turned) override;
   const InkBox& box() const { return box_; }
@@ -39,6 +41,8 @@ class SvgCanvas : public Canvas {
   void stroke(const std::vector<Point>& points, const Pens& pens) override;
   void segments(const std::vector<Point>& ends, double width, const Pens& pens) override;
   void dots(const std::vector<Point>& centres, const Pens& pens) override;
+  void patterned(Point from, Point to, const std::vector<double>& pattern, double width,
+                 const Pens& pens) override;
   void circle(Point centre, double radius, bool disc, const Pens& pens) override;
   void label(Point at, const Label& label, bool turned) override;
 

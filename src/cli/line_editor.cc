@@ -1,5 +1,8 @@
 #include "cli/line_editor.h"
 
+#include <algorithm>
+
+#include "base/quoted_text.h"
 #include "base/text_rules.h"
 
 namespace vxt {
@@ -33,13 +36,18 @@ void apply_ordinary_key(LineEdit& edit, char key) {
 }
 
 // The previous pass may have shown up to one character more than the text now holds; the
-// four extra blanks cover it.
-void redraw(Console& console, Terminal& terminal, CursorPosition start, const LineEdit& edit) {
+// four extra blanks cover it, and those of a control byte that took four columns. Returns how
+// many columns the text took.
+size_t redraw(Console& console, Terminal& terminal, CursorPosition start, const LineEdit& edit,
+              size_t shown_before) {
+  ShownEdit shown = shown_edit(edit.text);
+  size_t wiped = std::max(shown.text.size(), shown_before - std::min<size_t>(shown_before, 1));
   terminal.move_cursor(start);
-  console.write(std::string(edit.text.size() + 4, ' '));
+  console.write(std::string(wiped + 4, ' '));
   terminal.move_cursor(start);
-  console.write(edit.text);
-  terminal.move_cursor(cursor_place(start, edit.k));
+  console.write(shown.text);
+  terminal.move_cursor(cursor_place(start, shown.columns[edit.k - 1] + 1));
+  return shown.text.size();
 }
 
 std::string next_key(Terminal& terminal) {
@@ -68,14 +76,32 @@ CursorPosition cursor_place(CursorPosition start, size_t k) {
   return place;
 }
 
+ShownEdit shown_edit(std::string_view text) {
+  ShownEdit shown;
+  shown.columns.reserve(text.size() + 1);
+  // Two bytes shown in eight columns are two control bytes, or a C1 control in its UTF-8 form,
+  // whose first byte alone is not one.
+  for (size_t i = 0; i < text.size();) {
+    std::string pair = without_controls(text.substr(i, 2));
+    size_t length = pair.size() == 8 ? 2 : 1;
+    std::string piece = length == 2 ? pair : without_controls(text.substr(i, 1));
+    for (size_t j = 0; j < length; ++j) shown.columns.push_back(shown.text.size() + j * 4);
+    shown.text += piece;
+    i += length;
+  }
+  shown.columns.push_back(shown.text.size());
+  return shown;
+}
+
 void edit_line(std::string& text, Console& console, Terminal& terminal) {
   text.resize(trim_trailing_blanks(text).size());
   LineEdit edit{text, text.size() + 1};
   CursorPosition start = terminal.cursor_position();
   terminal.move_cursor(start);
   terminal.set_cursor(true);
+  size_t shown = 0;
   for (;;) {
-    redraw(console, terminal, start, edit);
+    shown = redraw(console, terminal, start, edit, shown);
     std::string key = next_key(terminal);
     apply_key(edit, key);
     if (is_enter(key)) break;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/terminal/console.h"
 #include "platform/terminal/terminal.h"
@@ -28,6 +29,15 @@ bool is_enter(std::string_view key);
 /// Where the cursor stands for index k of a text that starts at `start`, wrapping once at
 /// column 80.
 CursorPosition cursor_place(CursorPosition start, size_t k);
+
+/// A text as the editor shows it: its control bytes as \xNN, as our own lines show them, so
+/// that a name cannot move the cursor; `columns[i]` is where byte i is shown, counted from 0,
+/// and the last entry is the shown text's length.
+struct ShownEdit {
+  std::string text;
+  std::vector<size_t> columns;
+};
+ShownEdit shown_edit(std::string_view text);
 
 /// Lets the user edit `text` in place from the current cursor position until Enter is pressed.
 /// Writes no line end.

@@ -110,5 +110,45 @@ TEST(EditLine, TextPastColumn80GoesOnInTheNextRow) {
   EXPECT_EQ(console.cursor.column, 3);
 }
 
+// A name from the command line may hold an escape sequence: it is shown as our lines show it,
+// and the cursor stands on the shown form of its byte.
+TEST(EditLine, ShowsControlBytesEscapedAndPlacesTheCursorByWhatIsShown) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> keys;
+    std::string want_text;
+    std::string want_row;
+    int want_column;
+  } cases[] = {
+      {"a\x1b[2Jb", {kLeft, kLeft, kLeft, kLeft, kLeft, kEnter}, "a\x1b[2Jb",
+       std::string(9, ' ') + "a\\x1B[2Jb", 11},
+      // What the escape took is wiped when it goes.
+      {"a\x1b[2Jb", {kLeft, kLeft, kLeft, kLeft, kLeft, kDelete, kEnter}, "a[2Jb",
+       std::string(9, ' ') + "a[2Jb", 11},
+      // A C1 control in its UTF-8 form, and the cursor on its second byte.
+      {"x\xc2\x9by", {kLeft, kLeft, kEnter}, "x\xc2\x9by",
+       std::string(9, ' ') + "x\\xC2\\x9By", 15},
+      {"x\xc2\x9by", {kLeft, kLeft, kLeft, kBackspace, kEnter}, "\xc2\x9by",
+       std::string(9, ' ') + "\\xC2\\x9By", 10},
+      // Without its first byte the second is no control: eight columns become one.
+      {"\xc2\x9by", {kLeft, kLeft, kLeft, kDelete, kEnter}, "\x9by",
+       std::string(9, ' ') + "\x9by", 10},
+      // A letter in UTF-8 is shown as it is, a column for each byte.
+      {"\xc3\xa9", {kEnter}, "\xc3\xa9", std::string(9, ' ') + "\xc3\xa9", 12},
+  };
+  for (const Case& c : cases) {
+    test::ScriptedConsole console;
+    console.cursor = {1, 10};
+    console.keys.assign(c.keys.begin(), c.keys.end());
+    std::string text = c.text;
+    edit_line(text, console, console);
+    EXPECT_EQ(text, c.want_text);
+    EXPECT_EQ(console.display_row(1), c.want_row) << c.want_text;
+    EXPECT_EQ(console.cursor.column, c.want_column) << c.want_text;
+    EXPECT_EQ(console.shown.find('\x1b'), std::string::npos);
+    EXPECT_EQ(console.shown.find("\xc2\x9b"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace vxt

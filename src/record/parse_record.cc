@@ -13,6 +13,21 @@ namespace {
 
 int16_t field_value(std::string_view field) { return real_to_int16(text_to_number(field)); }
 
+// The "," that ends the count: the first from the line's third byte on; npos where there is
+// none. The count is short: a plain loop finds it sooner than a library search.
+size_t count_comma(std::string_view line) {
+  size_t comma = 2;
+  while (comma < line.size() && line[comma] != ',') ++comma;
+  return comma < line.size() ? comma : std::string_view::npos;
+}
+
+// The tail text lies between the "," after the count (at `comma`) and the line's last
+// character.
+std::string_view tail_of(std::string_view line, size_t comma) {
+  size_t tail_end = line.size() - 1;
+  return line.substr(comma + 1, comma + 1 < tail_end ? tail_end - comma - 1 : 0);
+}
+
 // Position (0-based) of the first "," at or after `from`, or npos.
 size_t next_comma(std::string_view line, size_t from) {
   return from >= line.size() ? std::string_view::npos : line.find(',', from);
@@ -91,10 +106,8 @@ int16_t parse_count(std::string_view line, std::string_view count_text) {
 // number rules. Out of line: few counts come here, and the texts of its failures would take
 // room on the stack of every record.
 [[gnu::noinline]] size_t count_by_rules(InputRecord& record, std::string_view line) {
-  // The count is short: a plain loop finds its "," sooner than a library search.
-  size_t comma = 2;
-  while (comma < line.size() && line[comma] != ',') ++comma;
-  if (comma >= line.size()) {
+  size_t comma = count_comma(line);
+  if (comma == std::string_view::npos) {
     bool has_comma = line.find(',') != std::string_view::npos;
     malformed(record_start(line) + " has no \",\" after its " + (has_comma ? "count" : "letter"));
   }
@@ -130,18 +143,18 @@ size_t parse_head(InputRecord& record, std::string_view line, size_t slack) {
   return comma;
 }
 
-// The tail text lies between the "," after the count (at `comma`) and the line's last
-// character; its length.
-size_t tail_size(std::string_view line, size_t comma) {
-  size_t tail_end = line.size() - 1;
-  return comma + 1 < tail_end ? tail_end - comma - 1 : 0;
-}
-
 }  // namespace
 
 void parse_record(InputRecord& record, std::string_view line, size_t slack) {
   size_t comma = parse_head(record, line, slack);
-  record.tail_text = line.substr(comma + 1, tail_size(line, comma));
+  record.tail_text = tail_of(line, comma);
+}
+
+bool split_record_texts(std::string_view line, RecordTexts& texts) {
+  size_t comma = count_comma(line);
+  if (comma == std::string_view::npos) return false;
+  texts = {line.substr(0, 1), line.substr(2, comma - 2), tail_of(line, comma)};
+  return true;
 }
 
 }  // namespace vxt

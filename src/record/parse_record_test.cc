@@ -63,6 +63,34 @@ TEST(ParseRecord, TheTailStopsBeforeTheLastCharacter) {
     std::string line = c.line;
     parse_record(fixture.state.record, line);
     EXPECT_EQ(fixture.state.record.tail_text, c.tail) << "'" << c.line << "'";
+    RecordTexts texts;
+    ASSERT_TRUE(split_record_texts(line, texts)) << "'" << c.line << "'";
+    EXPECT_EQ(texts.tail_text, c.tail) << "'" << c.line << "'";
+  }
+}
+
+// The texts are split as parse_record splits them, also where a number would fail; a line
+// without a "," after its count has none.
+TEST(ParseRecord, SplitsTheTextsWithoutReadingNumbers) {
+  struct Case {
+    std::string line;
+    bool split;
+    std::string letter, count, tail;
+  } cases[] = {
+      {"L,40000,xy,", true, "L", "40000", "xy"},
+      {"Q,2,Legend(Arrow),", true, "Q", "2", "Legend(Arrow)"},
+      {"%;9x,ab", true, "%", "9x", "a"},
+      {"%,,", true, "%", "", ""},
+      {"L,4", false, "", "", ""},
+      {"L,", false, "", "", ""},
+      {"", false, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    RecordTexts texts;
+    EXPECT_EQ(split_record_texts(c.line, texts), c.split) << "'" << c.line << "'";
+    EXPECT_EQ(texts.letter, c.letter) << "'" << c.line << "'";
+    EXPECT_EQ(texts.count_text, c.count) << "'" << c.line << "'";
+    EXPECT_EQ(texts.tail_text, c.tail) << "'" << c.line << "'";
   }
 }
 

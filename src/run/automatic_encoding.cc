@@ -7,26 +7,24 @@
 #include "base/line_reader.h"
 #include "dispatch/read_record.h"
 #include "record/file_header.h"
+#include "record/parse_record.h"
 #include "text/kanji_encoding.h"
 
 namespace vxt {
 namespace {
 
-// The texts of one record line as the record reader splits it: the tail of an S or K string,
-// or the letter, the count text and the tail of a record copied as a comment. A line that is
-// not a record is left to the conversion to report.
+// The texts of one record line: the tail of an S or K string, or the letter, the count text
+// and the tail of a record copied as a comment. A line that is not a record is left to the
+// conversion to report.
 void survey_record(TextSurvey& survey, std::string_view line, unsigned long number) {
-  size_t comma = line.size() < 3 ? std::string_view::npos : line.find(',', 2);
-  if (comma == std::string_view::npos) return;
-  std::string_view letter = line.substr(0, 1);
-  std::string_view tail =
-      comma + 2 < line.size() ? line.substr(comma + 1, line.size() - comma - 2) : "";
-  if (letter == "S" || letter == "K") {
-    survey_text(survey, tail, number);
-  } else if (is_comment_letter(letter)) {
-    survey_text(survey, letter, number);
-    survey_text(survey, line.substr(2, comma - 2), number);
-    survey_text(survey, tail, number);
+  RecordTexts texts;
+  if (!split_record_texts(line, texts)) return;
+  if (texts.letter == "S" || texts.letter == "K") {
+    survey_text(survey, texts.tail_text, number);
+  } else if (is_comment_letter(texts.letter)) {
+    survey_text(survey, texts.letter, number);
+    survey_text(survey, texts.count_text, number);
+    survey_text(survey, texts.tail_text, number);
   }
 }
 

@@ -1,4 +1,4 @@
-# Thin wrapper over CMake: `make demo`, `make test`; also sanitize, fuzz, bench and gallery.
+# Thin wrapper over CMake: `make demo`, `make test`; also sanitize, fuzz, bench, gallery, deb and ctan.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # Extra configure flags for every build, e.g. CMAKE_FLAGS=-DVXTCONV_WERROR=ON (CI).

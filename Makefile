@@ -41,20 +41,28 @@ sanitize:
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS) -LE tex $(CTEST_FLAGS)
 
-# Speed, memory and start-up against their floors and rivals, on a Release build of its own.
-# The generated inputs (about 130 MB) are kept in $(BENCH_BUILD)/bench-data for later runs.
+# Speed, memory and start-up against their floors and rivals, on a Release build of its own;
+# the table also goes, as Markdown with its date, into $(BENCH_BUILD)/bench.md for
+# doc/performance.md. The generated inputs (about 1.1 GB, or 130 MB with
+# BENCH_FLAGS=--no-gigabyte) are kept in $(BENCH_BUILD)/bench-data for later runs.
 # BENCH_BASELINE=path/to/an/older/vxtconv adds the strings row; fig2dev (apt-get install
-# fig2dev) the L-records row; valgrind the instruction counts. BENCH_FLAGS=--quick for a first look.
+# fig2dev) the L-records row; valgrind the instruction counts. BENCH_FLAGS=--quick for a first
+# look, --flush for floors that flush the output before it replaces the old one.
 BENCH_BUILD ?= build-bench
 BENCH_BASELINE ?=
 BENCH_FLAGS ?=
 bench:
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVXTCONV_TESTS=OFF
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target vxtconv
-	cc -O2 -static -o $(BENCH_BUILD)/peak_rss bench/peak_rss.c 2>/dev/null || \
-	  cc -O2 -o $(BENCH_BUILD)/peak_rss bench/peak_rss.c
+	@# Linked static where the C library allows, as the converter is: a floor starts as fast.
+	for t in peak_rss floors; do \
+	  cc -O2 -static -o $(BENCH_BUILD)/$$t bench/$$t.c 2>/dev/null || \
+	    cc -O2 -o $(BENCH_BUILD)/$$t bench/$$t.c || exit 1; \
+	done
 	python3 bench/run_bench.py $(BENCH_BUILD)/vxtconv $(BENCH_BUILD)/bench-data \
-	  --peak-rss $(BENCH_BUILD)/peak_rss $(if $(BENCH_BASELINE),--baseline $(BENCH_BASELINE)) $(BENCH_FLAGS)
+	  --peak-rss $(BENCH_BUILD)/peak_rss --floors $(BENCH_BUILD)/floors \
+	  --markdown $(BENCH_BUILD)/bench.md $(if $(BENCH_BASELINE),--baseline $(BENCH_BASELINE)) \
+	  $(BENCH_FLAGS)
 
 # Every example converted, compiled with the vxtconv package through latex + dvips and through
 # pdflatex (Japanese ones through uplatex + dvipdfmx and lualatex), and rendered as PNGs in

@@ -18,7 +18,9 @@ void FailingFileOperations::fail_call(size_t nth, int error) {
 }
 
 bool FailingFileOperations::fails(const char* operation, const std::string& name, bool* end) {
-  calls.push_back(std::string(operation) + " " + name);
+  std::string call = std::string(operation) + " " + name;
+  if (before) before(call);
+  calls.push_back(call);
   int error = -1;
   if (calls.size() == failing_call_) error = failing_error_;
   for (Rule& rule : rules_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ class FailingFileOperations : public FileOperations {
   size_t most_read = SIZE_MAX;
   /// What file_size_limit tells.
   uint64_t size_limit = UINT64_MAX;
+  /// Runs before each call with what `calls` will note of it, so that a test can change the
+  /// files at an exact moment of a run (another process swapping a file, say).
+  std::function<void(const std::string& call)> before;
 
   int open(int dir, const char* name, int flags, mode_t mode = 0) override;
   int open_unique(char* pattern) override;

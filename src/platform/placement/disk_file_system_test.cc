@@ -20,6 +20,7 @@
 #include "base/failure.h"
 #include "platform/placement/directory_tree_posix.h"
 #include "platform/placement/write_through_output.h"
+#include "platform/system/file_operations_posix.h"
 #include "test_support/failing_file_operations.h"
 
 namespace vxt {
@@ -86,6 +87,16 @@ std::string new_content(size_t size) {
   std::string bytes(size, '\0');
   for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
   return bytes;
+}
+
+// Whether a failure of `call` (as FailingFileOperations notes it) must end the run: one that
+// moves or keeps bytes. The others have a way around them (another way of putting the output
+// in place, a named file for an anonymous one) or only guard against the input.
+bool must_end_the_run(const std::string& call) {
+  for (const char* operation : {"write ", "write_at ", "read ", "read_at ", "truncate ", "rename ",
+                                "close ", "lock ", "set_blocking ", "seek "})
+    if (call.rfind(operation, 0) == 0) return true;
+  return call.rfind("sync ", 0) == 0 && call != "sync .";
 }
 
 // An output put in place as a run does it: the set-up check, the creation, the bytes, the
@@ -158,6 +169,9 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
       std::string failure = place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt"));
       std::string failed = step <= ops.calls.size() ? ops.calls[step - 1] : "(no such call)";
       SCOPED_TRACE("failing " + failed);
+      if (must_end_the_run(failed)) {
+        EXPECT_NE(failure, "");
+      }
       std::string expected = failure.empty() ? bytes : target.old;
       for (const std::string& name : target.names)
         EXPECT_TRUE(content(scratch.path(name)) == expected)
@@ -173,6 +187,33 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
         continue;
       EXPECT_EQ(scratch.files(), before) << failure;
     }
+  }
+}
+
+// The anonymous new file gets a name at the commit by a link through /proc, else by the file
+// itself; where neither can be made, the run ends and the old content stays.
+TEST(NewFileOutput, ANewFileThatCannotBeNamedEndsTheRun) {
+  for (int links_failing : {1, 2}) {
+    SCOPED_TRACE(links_failing);
+    Scratch scratch;
+    put(scratch.path("in.vxt"), "drawing");
+    put(scratch.path("out.tex"), kOld);
+    FailingFileOperations ops;
+    for (int nth = 1; nth <= links_failing; ++nth) ops.fail("link", ".vxtconv-", nth, EIO);
+    std::string failure = place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt"));
+    bool linked = std::any_of(ops.calls.begin(), ops.calls.end(),
+                              [](const std::string& call) { return call.rfind("link", 0) == 0; });
+    if (!linked) GTEST_SKIP() << "the file system of the test makes no anonymous files";
+    // A process that may read any file links the file itself.
+    if (links_failing == 1 && ::geteuid() == 0) {
+      EXPECT_EQ(failure, "");
+      EXPECT_EQ(content(scratch.path("out.tex")), "new\r\n");
+      continue;
+    }
+    if (links_failing == 1) continue;
+    EXPECT_EQ(failure, "Device I/O error: cannot put the output in place (Input/output error)");
+    EXPECT_EQ(content(scratch.path("out.tex")), kOld);
+    EXPECT_EQ(scratch.files(), (std::vector<std::string>{"in.vxt", "out.tex"}));
   }
 }
 
@@ -303,6 +344,107 @@ TEST(WriteThroughOutput, TheBackupNameBesideTheTargetFitsUpToNameMax) {
   EXPECT_EQ(backup_name(longest), longest + ".vxtconv-backup");
   EXPECT_EQ(backup_name(longest + "n"), "");
   EXPECT_EQ(backup_name("out.tex"), "out.tex.vxtconv-backup");
+}
+
+// A FIFO with a reader is written as it is, and only when it is the file found at set-up.
+TEST(DirectOutput, AFifoWithAReaderGetsTheBytesAndEachFailureEndsTheRun) {
+  for (size_t step = 0;; ++step) {
+    SCOPED_TRACE("failing call " + std::to_string(step));
+    Scratch scratch;
+    std::string fifo = scratch.path("out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    put(scratch.path("in.vxt"), "drawing");
+    FailingFileOperations ops;
+    ops.fail_call(step, EIO);
+    std::string failure = place(ops, fifo, "a line\r\n", scratch.path("in.vxt"));
+    char got[64];
+    ssize_t n = ::read(reader, got, sizeof got);
+    ::close(reader);
+    EXPECT_EQ(scratch.files(), (std::vector<std::string>{"in.vxt", "out.fifo"}));
+    if (step == 0) {
+      EXPECT_EQ(failure, "");
+      EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "a line\r\n");
+      continue;
+    }
+    if (step > ops.calls.size()) break;
+    // Only the looks for the input (at it, and at where the name leads), which keep the run
+    // from writing into it, may fail unseen.
+    if (ops.calls[step - 1].rfind("stat ", 0) != 0) {
+      EXPECT_NE(failure, "") << ops.calls[step - 1];
+    }
+  }
+}
+
+// A FIFO put in the place of the one found at set-up is left alone.
+TEST(DirectOutput, AnotherFifoAtTheNameIsLeftAlone) {
+  Scratch scratch;
+  std::string fifo = scratch.path("out.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Made before the first goes, so that it cannot take the first one's inode number.
+  std::string other = scratch.path("new.fifo");
+  ASSERT_EQ(::mkfifo(other.c_str(), 0600), 0);
+  int reader = ::open(other.c_str(), O_RDONLY | O_NONBLOCK);
+  // The swap comes after the set-up (as any time in the run), or between the look at the
+  // FIFO and its open.
+  for (const char* swap_before : {"duplicate", "open out.fifo"}) {
+    SCOPED_TRACE(swap_before);
+    FailingFileOperations ops;
+    ops.before = [&](const std::string& call) {
+      if (call.rfind(swap_before, 0) == 0) ::rename(other.c_str(), fifo.c_str());
+    };
+    EXPECT_EQ(place(ops, fifo, "a line\r\n", scratch.path("in.vxt")),
+              "Path/File access error: another file took the output's name during the run; it "
+              "was left as it is");
+    ::rename(fifo.c_str(), other.c_str());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  }
+  char got[16];
+  EXPECT_LE(::read(reader, got, sizeof got), 0) << "the other FIFO was written";
+  ::close(reader);
+}
+
+// The work file reads back what was written, also in short reads; a failure of any of its
+// steps ends the run naming the work file, and nothing is left in TMPDIR.
+TEST(WorkFile, EachStepFailingEndsTheRunAndLeavesNothing) {
+  const std::string bytes = new_content(150000);
+  for (size_t step = 0;; ++step) {
+    SCOPED_TRACE("failing call " + std::to_string(step));
+    Scratch scratch;
+    FailingFileOperations ops;
+    ops.most_read = 5000;
+    ops.fail_call(step, EIO);
+    std::string read;
+    std::string failure;
+    try {
+      PosixDirectoryTree directories;
+      DiskFileSystem files(ops, directories);
+      std::unique_ptr<WorkFile> work = files.create_work_file();
+      work->write(bytes.data(), bytes.size() / 2);
+      work->write(bytes.data() + bytes.size() / 2, bytes.size() - bytes.size() / 2);
+      ByteSource& source = work->reopen_for_reading();
+      char buffer[65536];
+      for (size_t n; (n = source.read(buffer, sizeof buffer)) > 0;) read.append(buffer, n);
+    } catch (const Failure& f) {
+      failure = f.text() + ": " + f.cause();
+    }
+    EXPECT_EQ(scratch.files(), std::vector<std::string>{});
+    if (step > ops.calls.size()) break;
+    if (step == 0) {
+      EXPECT_EQ(failure, "");
+      EXPECT_TRUE(read == bytes) << read.size() << " bytes read";
+      continue;
+    }
+    SCOPED_TRACE(ops.calls[step - 1]);
+    // Where no anonymous file can be made, a named one is, and removed at once.
+    if (ops.calls[step - 1].rfind("open anonymous", 0) == 0) {
+      EXPECT_EQ(failure, "");
+      EXPECT_TRUE(read == bytes) << read.size() << " bytes read";
+      continue;
+    }
+    EXPECT_NE(failure.find("the work file"), std::string::npos) << failure;
+  }
 }
 
 }  // namespace

@@ -54,10 +54,9 @@ Handler handler_of(std::string_view letter) {
 
 void dispatch(ConverterState& state) {
   Handler handle = handler_of(state.record.command_letter);
-  if (handle == nullptr)
-    copy_as_comment(state);
-  else
-    handle(state);
+  if (handle != nullptr) return handle(state);
+  copy_as_comment(state);
+  arm_by_comment(state);
 }
 
 }  // namespace

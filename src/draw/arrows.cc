@@ -25,6 +25,12 @@ void close_arrow_head(ConverterState& state) {
 
 }  // namespace
 
+void arm_by_comment(ConverterState& state) {
+  if (state.options.noblcknarrw) return;
+  state.arrow_state = state.record.tail_text == "Legend(Arrow)" ? ConverterState::kArrowArmed
+                                                                : ConverterState::kArrowOff;
+}
+
 bool arrow_mode(const ConverterState& state) {
   return state.options.noblcknarrw == 0 && state.arrow_state < ConverterState::kArrowOff;
 }

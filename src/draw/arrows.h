@@ -7,6 +7,10 @@ namespace vxt {
 /// Arrow mode: the mechanism is not switched off and `arrow_state` is below kArrowOff.
 bool arrow_mode(const ConverterState& state);
 
+/// After a comment: a legend of an arrow ("Legend(Arrow)" as its tail text) arms the arrow
+/// heads, any other comment switches them off; nothing with -NOBLCKNARRW.
+void arm_by_comment(ConverterState& state);
+
 /// Head start, called by M in arrow mode after the pen is set: writes "\shadingwithoutoutline",
 /// "\blacken" and the pen as the path's first point, and starts the sums. Adds nothing to
 /// `line_tally`.

@@ -12,6 +12,27 @@ namespace {
 
 const std::string kArm = "%,0,Legend(Arrow),";
 
+TEST(ArrowHeads, ACommentArmsThemOnlyWhenItIsTheExactLegend) {
+  constexpr int16_t armed = ConverterState::kArrowArmed, off = ConverterState::kArrowOff,
+                    before = ConverterState::kArrowTwoPoints;
+  struct Case {
+    std::string line;
+    int16_t noblcknarrw;
+    int16_t arrow_state;
+  } cases[] = {
+      {"Q,0,Legend(Arrow),", 0, armed},  {"Q,0,Legend(arrow),", 0, off},
+      {"Q,0,Legend(Arrow) ,", 0, off},   {"X,2,5,7,", 0, off},
+      {"Q,0,Legend(Arrow),", 1, before}, {"X,2,5,7,", 1, before},
+  };
+  for (const Case& c : cases) {
+    StateFixture fixture;
+    fixture.state.options.noblcknarrw = c.noblcknarrw;
+    fixture.state.arrow_state = before;
+    run_records(fixture, {c.line});
+    EXPECT_EQ(fixture.state.arrow_state, c.arrow_state) << c.line;
+  }
+}
+
 // A head through (100, 100), (200, 150), (100, 200); its centroid is (133, 150).
 const std::vector<std::string> kHead = {"M,2,100,100,", "T,2,200,150,", "T,2,100,200,"};
 const std::vector<std::string> kHeadLines = {

@@ -10,8 +10,6 @@
 namespace vxt {
 namespace {
 
-constexpr std::string_view kArrowLegend = "Legend(Arrow)";
-
 // The record as its comment shows it: letter, count and tail text. With --kanji the text is
 // decoded as a string's is, so that the whole picture is UTF-8. Returns how many byte sequences
 // were not valid in the encoding, and the first of them.
@@ -61,10 +59,6 @@ void copy_as_comment(ConverterState& state) {
   work.end_line();
   warn_invalid_bytes(state, invalid, first_invalid,
                      {record.command_letter, record.count_text, record.tail_text});
-  if (!state.options.noblcknarrw) {
-    state.arrow_state = record.tail_text == kArrowLegend ? ConverterState::kArrowArmed
-                                                         : ConverterState::kArrowOff;
-  }
   ++state.line_tally;
 }
 

@@ -4,8 +4,7 @@
 
 namespace vxt {
 
-/// Copies the parsed record as a comment line (echoing "%" records on the console) and arms
-/// or disarms the arrow heads.
+/// Copies the parsed record as a comment line, echoing "%" records on the console.
 void copy_as_comment(ConverterState& state);
 
 }  // namespace vxt

@@ -32,27 +32,6 @@ TEST(CommentCopy, CopiesUnknownRecordsAsComments) {
   }
 }
 
-TEST(CommentCopy, ArmsTheArrowHeadsOnlyForTheExactLegend) {
-  constexpr int16_t armed = ConverterState::kArrowArmed, off = ConverterState::kArrowOff,
-                    before = ConverterState::kArrowTwoPoints;
-  struct Case {
-    std::string line;
-    int16_t noblcknarrw;
-    int16_t arrow_state;
-  } cases[] = {
-      {"Q,0,Legend(Arrow),", 0, armed},  {"Q,0,Legend(arrow),", 0, off},
-      {"Q,0,Legend(Arrow) ,", 0, off},   {"X,2,5,7,", 0, off},
-      {"Q,0,Legend(Arrow),", 1, before}, {"X,2,5,7,", 1, before},
-  };
-  for (const Case& c : cases) {
-    test::StateFixture fixture;
-    fixture.state.options.noblcknarrw = c.noblcknarrw;
-    fixture.state.arrow_state = before;
-    test::run_records(fixture, {c.line});
-    EXPECT_EQ(fixture.state.arrow_state, c.arrow_state) << c.line;
-  }
-}
-
 // With --kanji a comment is decoded as a string is: あ is 82 A0 in Shift_JIS, A4 A2 in EUC-JP
 // and E3 81 82 in UTF-8; a lead byte without its trail byte becomes U+FFFD (EF BF BD).
 TEST(CommentCopy, KanjiOptionWritesTheCommentInUtf8) {

@@ -4,20 +4,22 @@
 //   bit 0 -ASCII, bit 1 -WIDE, bit 2 -SMALL, bit 3 -NOROTATE, bit 4 -NOBLCKNARRW,
 //   bits 5-6 the scale (none, -50, -200, -33), bit 7 no output name (picture on the console).
 // Byte 1 chooses the long options: bits 0-2 --kanji (none, =auto, =sjis, =euc, =utf8, "euc" as
-// the next argument, =Shift_JIS, a value it does not know); bits 3-7 are not used yet.
+// the next argument, =Shift_JIS, a value it does not know), bit 3 --strict, bit 4 --quiet,
+// bit 5 --svg; bits 6-7 are not used yet.
 // Byte 2 holds in bits 0-3 the number n of read sizes that follow in the next n bytes: the
 // input and the work file are read in turn in pieces of at most those sizes, a byte b giving
 // b + 1, and 255 more than the reader asks for (n = 0: every read as large as asked). The rest
 // is the file "fig.vxt".
 //
 // Besides the sanitizers it checks what every run must give: an exit status of 0, 1 or 2; a
-// whole picture on success; no output file after a failure; the work file closed. A run read
+// whole picture (or SVG document) on success; no output file after a failure; the work file closed. A run read
 // in short pieces is repeated with whole reads, and a run to the console into a file: each
 // pair must give the same status and the same bytes.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "run/run_conversion.h"
@@ -37,6 +39,11 @@ struct Choice {
   static constexpr size_t kWholeReads = SIZE_MAX;
   bool to_console() const { return (options & 0x80) != 0; }
   int kanji() const { return long_options & 7; }
+  bool svg() const { return (long_options & 0x20) != 0; }
+  std::string output_name() const { return svg() ? "out.svg" : "out.tex"; }
+  bool is_whole(std::string_view output) const {
+    return svg() ? vxt::fuzz::is_whole_svg(output) : vxt::fuzz::is_whole_picture(output);
+  }
 };
 
 constexpr int kKanjiAuto = 1;
@@ -54,6 +61,9 @@ std::vector<std::string> command_line(const Choice& choice) {
       {},           {"--kanji=auto"}, {"--kanji=sjis"},      {"--kanji=euc"},
       {"--kanji=utf8"}, {"--kanji", "euc"}, {"--kanji=Shift_JIS"}, {"--kanji=jis"}};
   for (const std::string& word : kKanjiWords[choice.kanji()]) args.push_back(word);
+  static const char* const kLongWords[] = {"--strict", "--quiet", "--svg"};
+  for (int bit = 3; bit < 6; ++bit)
+    if (choice.long_options & (1 << bit)) args.push_back(kLongWords[bit - 3]);
   return args;
 }
 
@@ -79,18 +89,19 @@ Run convert(const Choice& choice, const std::string& file) {
   check(choice.kanji() != kKanjiUnknown || status == 2);
   check(status != 2 || file.empty() || choice.kanji() == kKanjiAuto ||
         choice.kanji() == kKanjiUnknown);
-  const bool written = fs.files.count("out.tex") != 0;
+  const std::string output = choice.output_name();
+  const bool written = fs.files.count(output) != 0;
   if (status != 0) {
     check(!written);
   } else if (choice.to_console()) {
     check(!written);
-    check(vxt::fuzz::is_whole_picture(console.screen.bytes));
+    check(choice.is_whole(console.screen.bytes));
   } else {
     check(written);
-    check(vxt::fuzz::is_whole_picture(fs.files["out.tex"]));
+    check(choice.is_whole(fs.files[output]));
     check(console.screen.bytes.empty());
   }
-  return {status, choice.to_console() ? console.screen.bytes : fs.files["out.tex"], console.shown};
+  return {status, choice.to_console() ? console.screen.bytes : fs.files[output], console.shown};
 }
 
 // Reads the choice from the bytes before the file; false when they are not all there.

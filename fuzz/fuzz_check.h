@@ -33,4 +33,10 @@ inline bool is_whole_picture(std::string_view text) {
          ends_with(text, "\r\n%\r\n\\end{picture}\r\n");
 }
 
+/// A finished SVG document: the XML declaration first, the group and the document closed last.
+inline bool is_whole_svg(std::string_view text) {
+  return starts_with(text, "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\r\n") &&
+         ends_with(text, "\r\n</g>\r\n</svg>\r\n");
+}
+
 }  // namespace vxt::fuzz

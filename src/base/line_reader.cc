@@ -5,7 +5,6 @@
 namespace vxt {
 namespace {
 
-constexpr unsigned char kCr = 13;
 constexpr unsigned char kLf = 10;
 constexpr unsigned char kNul = 0;
 constexpr unsigned char kCtrlZ = 26;

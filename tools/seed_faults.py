@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Seeds one-character faults into source lines and counts those that the quick suite catches.
 
-A fresh random sample of the lines of src/ (not the tests, not test_support/) is drawn from the
-seed; in each line one fault is put at a random place: a comparison that takes in or leaves out
+A fresh random sample of the lines of src/ (not the tests, not test_support/, not the tables
+that a tool writes) is drawn from the seed; in each line one fault is put at a random place: a comparison that takes in or leaves out
 equality (< and <=, > and >=), == and != swapped, + and - swapped (+= and -= too), * and /, | and
 &, a logical ! left out, a decimal digit one up or down. Every fault is built and, when it builds,
 the quick suite runs on it; a fault that no test fails on survives. The work is done in a copy of
@@ -86,14 +86,25 @@ def faults_in(line):
     return faults
 
 
+GENERATED = re.compile(r"Written by tools/")
+
+
+def is_generated(path):
+    """A table that a tool writes says so in its first lines; its tool's checks cover it."""
+    with open(path, encoding="utf-8", errors="surrogateescape") as f:
+        return any(GENERATED.search(f.readline()) for _ in range(5))
+
+
 def source_files(tree):
     files = []
     for folder, _, names in os.walk(os.path.join(tree, "src")):
         if os.path.basename(folder) == "test_support":
             continue
         for name in names:
-            if name.endswith((".cc", ".h")) and not name.endswith("_test.cc"):
-                files.append(os.path.relpath(os.path.join(folder, name), tree))
+            path = os.path.join(folder, name)
+            if name.endswith((".cc", ".h")) and not name.endswith("_test.cc") and \
+                    not is_generated(path):
+                files.append(os.path.relpath(path, tree))
     return sorted(files)
 
 

@@ -33,6 +33,20 @@ bool take(std::string_view& rest, std::string_view word) {
 
 double number(std::string_view& rest) {
   skip_blanks(rest);
+  // The picture's numbers are mostly whole: those are read here, the others by from_chars.
+  size_t i = 0;
+  bool negative = i < rest.size() && rest[i] == '-';
+  if (negative) ++i;
+  long whole = 0;
+  size_t digits = 0;
+  while (i < rest.size() && rest[i] >= '0' && rest[i] <= '9' && digits < 9) {
+    whole = whole * 10 + (rest[i++] - '0');
+    ++digits;
+  }
+  if (digits > 0 && (i == rest.size() || (rest[i] != '.' && (rest[i] < '0' || rest[i] > '9')))) {
+    rest.remove_prefix(i);
+    return static_cast<double>(negative ? -whole : whole);
+  }
   double value = 0;
   auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
   if (error != std::errc()) return 0;
@@ -196,7 +210,10 @@ void PictureReader::take_points(std::string_view& rest) {
 // and the outline are used up.
 void PictureReader::end_path() {
   collecting_ = false;
-  if (points_.size() > 1) {
+  // The ink of any path of two points or more, drawn or not, is its points' (fitink).
+  if (points_.size() > 1 && canvas_.measures()) {
+    canvas_.stroke(points_, pens_);
+  } else if (points_.size() > 1) {
     bool filled = fill_ >= 0;
     if (filled && points_.size() > 2) canvas_.fill(points_, fill_, pens_);
     if (outline_ || !filled) {

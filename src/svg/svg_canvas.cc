@@ -63,9 +63,16 @@ void put_number(LineWriter& out, double v) {
     out.put('-');
     hundredths = -hundredths;
   }
-  char digits[32];
-  int n = std::snprintf(digits, sizeof digits, "%lld", hundredths / 100);
-  out.put(std::string_view(digits, static_cast<size_t>(n)));
+  // The digits from the last, by hand: snprintf took a fifth of the time of --svg.
+  char digits[24];
+  char* end = digits + sizeof digits;
+  char* p = end;
+  long long whole = hundredths / 100;
+  do {
+    *--p = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole > 0);
+  out.put(std::string_view(p, static_cast<size_t>(end - p)));
   int fraction = static_cast<int>(hundredths % 100);
   if (fraction == 0) return;
   out.put('.').put(static_cast<char>('0' + fraction / 10));

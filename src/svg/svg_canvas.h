@@ -18,6 +18,7 @@ struct InkBox {
 /// the dot pen around them, labels by their boxes as TeX sets them, a turned label turned.
 class InkCanvas : public Canvas {
  public:
+  bool measures() const override { return true; }
   void fill(const std::vector<Point>& points, double level, const Pens& pens) override;
   void stroke(const std::vector<Point>& points, const Pens& pens) override;
   void segments(const std::vector<Point>& ends, double width, const Pens& pens) override;

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Every C++ file of src/, fuzz/ and tests/ is laid out as .clang-format
 # at the top of the tree says: clang-format changes none of its lines.
-# Files that a tool writes (their head says "not to be edited") are left
-# to the tool.  CLANG_FORMAT names another clang-format binary.
+# Files that a tool writes (their head says "Written by tools/..." or
+# that they are not to be edited) are left to the tool.  CLANG_FORMAT names another clang-format binary.
 #
 # usage: format_check.sh SRCDIR
 # exit status as tests/lib.sh says; skipped when clang-format is missing.
@@ -20,7 +20,9 @@ find src fuzz tests -type f \( -name '*.cc' -o -name '*.h' -o -name '*.cpp' -o -
   -not -path 'fuzz/corpus/*' | LC_ALL=C sort >"$work/files"
 [ -s "$work/files" ] || fail "no C++ file under src, fuzz or tests"
 while read -r file; do
-  if head -n 5 "$file" | grep -q 'not to be edited'; then continue; fi
+  if head -n 5 "$file" | grep -qiE 'written by tools/|not to be edited|do not edit'; then
+    continue
+  fi
   # The file's own path, so that clang-format finds .clang-format above it.
   if ! "$clang_format" "$file" >"$work/formatted" 2>"$work/error"; then
     fail "$file: $clang_format failed: $(head -n 1 "$work/error")"

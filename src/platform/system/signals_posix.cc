@@ -16,30 +16,13 @@ constexpr std::array<int, 8> kOtherEndingSignals{SIGALRM, SIGUSR1, SIGUSR2, SIGV
                                                  SIGPROF, SIGXCPU, SIGTRAP, SIGSYS};
 
 // A handler can reach only file-scope data: the table itself.
-struct UndoEntry {
-  UndoAction action{};
-  volatile sig_atomic_t armed = 0;
-};
-constexpr int kMaxEntries = 8;
-std::array<UndoEntry, kMaxEntries> table;
-int entries = 0;
+UndoTable table;
 
 sigset_t held_signals() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal_number : kHeldSignals) sigaddset(&set, signal_number);
   return set;
-}
-
-void undo_armed(bool only_redoable) {
-  for (int i = entries - 1; i >= 0; --i)
-    if (table[i].armed && (!only_redoable || table[i].action.redo != nullptr))
-      table[i].action.undo();
-}
-
-void redo_armed() {
-  for (int i = 0; i < entries; ++i)
-    if (table[i].armed && table[i].action.redo != nullptr) table[i].action.redo();
 }
 
 // Gives `signal_number` its default action and lets it through.
@@ -56,7 +39,7 @@ void take_default_course(int signal_number) {
 }
 
 extern "C" void on_ending_signal(int signal_number) {
-  undo_armed(false);
+  table.undo_armed(false);
   take_default_course(signal_number);
   ::_exit(128 + signal_number);
 }
@@ -82,11 +65,11 @@ extern "C" void on_stop_or_continue(int signal_number);
 extern "C" void on_stop_or_continue(int signal_number) {
   int saved_errno = errno;
   if (signal_number == SIGTSTP) {
-    undo_armed(true);
+    table.undo_armed(true);
     take_default_course(SIGTSTP);
     install(SIGTSTP, on_stop_or_continue, SA_RESTART);
   }
-  redo_armed();
+  table.redo_armed();
   errno = saved_errno;
 }
 
@@ -102,15 +85,10 @@ void report_file_size_limit_as_error() { ::signal(SIGXFSZ, SIG_IGN); }
 
 UndoSlot register_undo(UndoAction action) {
   EndingSignalsHeld held;
-  if (entries == kMaxEntries) return -1;
-  table[entries].action = action;
-  table[entries].armed = 0;
-  return entries++;
+  return table.add(action);
 }
 
-void arm_undo(UndoSlot slot, bool armed) {
-  if (slot >= 0 && slot < entries) table[slot].armed = armed ? 1 : 0;
-}
+void arm_undo(UndoSlot slot, bool armed) { table.arm(slot, armed); }
 
 EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t held = held_signals();

@@ -2,6 +2,8 @@
 
 #include <signal.h>
 
+#include "platform/system/undo_table.h"
+
 namespace vxt {
 
 /// The one place that handles signals. SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGABRT
@@ -14,17 +16,6 @@ void catch_ending_signals();
 /// "Disk full", instead of killing the process with SIGXFSZ and leaving a half-written output
 /// beside the target.
 void report_file_size_limit_as_error();
-
-/// An entry of the table of what a signal undoes. `undo` and `redo` run inside a signal
-/// handler: only async-signal-safe calls. `redo` (may be null) puts back after a stop what
-/// `undo` took away; entries without it are left alone by a stop.
-struct UndoAction {
-  void (*undo)();
-  void (*redo)();
-};
-
-/// A place in the table; at most a handful exist.
-using UndoSlot = int;
 
 /// Adds an entry, not yet armed. Call before the entry's data can be needed.
 UndoSlot register_undo(UndoAction action);

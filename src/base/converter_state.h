@@ -18,9 +18,15 @@ constexpr std::string_view kConsoleName = "SCRN:";
 /// The name that stands for standard input as the input and for standard output as the output.
 constexpr std::string_view kStandardStreamName = "-";
 
-/// The encoding of the text of S and K records, from --kanji; `none` writes their bytes as
-/// they stand, `automatic` is told from the file's texts before the conversion starts.
-enum class KanjiEncoding { none, sjis, euc, utf8, automatic };
+/// The encoding of the text of S and K records, from --encoding (--kanji); `none` writes their
+/// bytes as they stand, `automatic` is told from the file's texts before the conversion starts
+/// (as UTF-8, Shift_JIS or EUC-JP). The last four are single-byte code pages.
+enum class KanjiEncoding { none, sjis, euc, utf8, automatic, cp437, cp850, cp1252, latin1 };
+
+/// Whether `encoding` is a code page of one byte a character.
+constexpr bool is_single_byte(KanjiEncoding encoding) {
+  return encoding >= KanjiEncoding::cp437;
+}
 
 /// How the texts given so far read in each encoding (text/kanji_encoding).
 struct TextSurvey {

@@ -20,10 +20,15 @@ constexpr EncodingName kEncodingNames[] = {
     {"euc", KanjiEncoding::euc},        {"euc-jp", KanjiEncoding::euc},
     {"eucjp", KanjiEncoding::euc},      {"utf8", KanjiEncoding::utf8},
     {"utf-8", KanjiEncoding::utf8},     {"auto", KanjiEncoding::automatic},
+    {"cp437", KanjiEncoding::cp437},    {"ibm437", KanjiEncoding::cp437},
+    {"cp850", KanjiEncoding::cp850},    {"ibm850", KanjiEncoding::cp850},
+    {"cp1252", KanjiEncoding::cp1252},  {"windows-1252", KanjiEncoding::cp1252},
+    {"latin1", KanjiEncoding::latin1},  {"iso-8859-1", KanjiEncoding::latin1},
 };
 
 constexpr std::string_view kEncodingsAccepted =
-    "the encoding must be sjis, euc, utf8 or auto (or shift_jis, cp932, euc-jp, utf-8)";
+    "the encoding must be sjis, euc, utf8, cp437, cp850, cp1252, latin1 or auto (or shift_jis, "
+    "cp932, euc-jp, utf-8, ibm437, ibm850, windows-1252, iso-8859-1)";
 
 const LongOption& encoding_option() { return kLongOptions[0]; }
 
@@ -66,7 +71,8 @@ void take_long_options(std::vector<std::string>& args, Options& options) {
     std::string_view word = std::string_view(arg).substr(0, equals);
     if (is_encoding_name(word) && equals == std::string::npos) {
       // The value may follow as the next argument, as with most programs' long options.
-      if (i + 1 == args.size()) usage_failure(arg, "a value must follow: sjis, euc, utf8 or auto");
+      if (i + 1 == args.size()) usage_failure(arg, "a value must follow: sjis, euc, utf8, cp437, cp850, cp1252, "
+                                    "latin1 or auto");
       ++i;
       options.kanji = kanji_encoding(args[i], arg + " " + args[i]);
     } else if (is_encoding_name(word)) {

@@ -39,6 +39,12 @@ TEST(LongOptions, TakesTheEncodingOutWhereverItStands) {
       {{"fig", "--encoding=euc"}, {"fig"}, KanjiEncoding::euc},
       {{"--encoding", "UTF-8", "fig"}, {"fig"}, KanjiEncoding::utf8},
       {{"fig", "--kanji=sjis", "--encoding=euc"}, {"fig"}, KanjiEncoding::euc},
+      // The single-byte code pages, by our names and the usual ones.
+      {{"fig", "--encoding=CP850"}, {"fig"}, KanjiEncoding::cp850},
+      {{"fig", "--kanji=ibm437"}, {"fig"}, KanjiEncoding::cp437},
+      {{"--encoding", "windows-1252", "fig"}, {"fig"}, KanjiEncoding::cp1252},
+      {{"fig", "--kanji=latin1"}, {"fig"}, KanjiEncoding::latin1},
+      {{"fig", "--kanji=ISO-8859-1"}, {"fig"}, KanjiEncoding::latin1},
   };
   for (Case& c : cases) {
     Options options;
@@ -72,7 +78,8 @@ TEST(LongOptions, StrictAndQuietAreTakenOutAndSetWhereverTheyStand) {
 
 TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
   const std::string encodings =
-      ": the encoding must be sjis, euc, utf8 or auto (or shift_jis, cp932, euc-jp, utf-8)";
+      ": the encoding must be sjis, euc, utf8, cp437, cp850, cp1252, latin1 or auto (or "
+      "shift_jis, cp932, euc-jp, utf-8, ibm437, ibm850, windows-1252, iso-8859-1)";
   const std::string options =
       ": unknown option; the long options are --encoding=ENC (or --kanji=ENC), --strict, "
       "--quiet, --svg, --help and --version";
@@ -80,9 +87,9 @@ TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
     std::vector<std::string> args;
     std::string cause;
   } cases[] = {
-      {{"fig", "--kanji=latin1"}, "--kanji=latin1" + encodings},
+      {{"fig", "--kanji=latin2"}, "--kanji=latin2" + encodings},
       {{"fig", "--kanji=utf_8"}, "--kanji=utf_8" + encodings},
-      {{"fig", "--kanji"}, "--kanji: a value must follow: sjis, euc, utf8 or auto"},
+      {{"fig", "--kanji"}, "--kanji: a value must follow: sjis, euc, utf8, cp437, cp850, cp1252, latin1 or auto"},
       {{"fig", "--kanji="}, "--kanji=" + encodings},
       {{"--kanji", "fig", "out"}, "--kanji fig" + encodings},
       {{"fig", "--kanji=utf8", "--kanji=utf-16"}, "--kanji=utf-16" + encodings},
@@ -90,7 +97,8 @@ TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
       {{"fig", "--wide"}, "--wide" + options},
       {{"fig", "--"}, "--" + options},
       {{"--KANJI=sjis", "fig"}, "--KANJI=sjis" + options},
-      {{"fig", "--encoding"}, "--encoding: a value must follow: sjis, euc, utf8 or auto"},
+      {{"fig", "--encoding"}, "--encoding: a value must follow: sjis, euc, utf8, cp437, cp850, cp1252, latin1 or "
+       "auto"},
       {{"fig", "--encoding=x"}, "--encoding=x" + encodings},
       {{"fig", "--strict=yes"}, "--strict=yes" + options},
       {{"fig", "--quiet", "--Quiet"}, "--Quiet" + options},

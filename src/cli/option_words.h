@@ -23,8 +23,7 @@ struct OptionWord {
 /// the words that have a question in this order, and the usage screen lists them in it, with
 /// -INTERACTIVE, which the dialogue cannot change, after them.
 inline constexpr std::array<OptionWord, 6> kOptionWords{{
-    {"-INTERACTIVE", &Options::interactive, "",
-     "interactive : to set up options interactively"},
+    {"-INTERACTIVE", &Options::interactive, "", "interactive : to set up options interactively"},
     {"-ASCII", &Options::ascii, "Now '-ascii' option is ",
      "ascii       : if Kanji(s) are included for ASCII TeX"},
     {"-WIDE", &Options::wide, "Now '-wide' option is ",

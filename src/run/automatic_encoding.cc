@@ -89,7 +89,8 @@ void settle_automatic_encoding(ConverterState& state, ByteSource& input, Message
     throw Failure("Device I/O error").because("cannot read the input again").in_file(state.input_name);
   KanjiEncoding chosen = chosen_encoding(survey);
   if (chosen == KanjiEncoding::none)
-    cannot_settle(state, 0, "the text " + reading_advice(survey));
+    cannot_settle(state, 0,
+                  "the text " + reading_advice(survey) + "; " + std::string(kCodePageAdvice));
   state.options.kanji = chosen;
   std::string why = survey.first_high_line == 0
                         ? "the texts are plain ASCII"

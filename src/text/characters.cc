@@ -38,12 +38,13 @@ void write_kanji_byte(ConverterState& state, char byte) {
     state.work->put(byte);
 }
 
-// The bytes that measure a decoded character: its Shift_JIS bytes as they stand in a
-// Shift_JIS text, else the code page's form of it; a character without one counts as two
-// bytes above ASCII, and an invalid sequence as the bytes it replaces.
+// The bytes that measure a decoded character: its bytes as they stand in a Shift_JIS text or
+// one of a single-byte code page, so that the frame is the one without --kanji, else the form
+// of it in code page 932; a character without one counts as two bytes above ASCII, and an
+// invalid sequence as the bytes it replaces.
 void set_measured(TextChar& c, std::string_view bytes, const DecodedChar& decoded,
                   KanjiEncoding encoding) {
-  if (!decoded.valid || encoding == KanjiEncoding::sjis) {
+  if (!decoded.valid || encoding == KanjiEncoding::sjis || is_single_byte(encoding)) {
     // A decoded sequence is at most four bytes long.
     size_t n = std::min(bytes.size(), c.measured.size());
     for (size_t i = 0; i < n; ++i) c.measured[i] = static_cast<unsigned char>(bytes[i]);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "text/code_page_tables.h"
 #include "text/jis_tables.h"
 
 namespace vxt {
@@ -38,11 +39,26 @@ struct EncodingNames {
   std::string_view value;
 };
 
-// UTF-8 stands for every other value.
+// UTF-8 stands for `none` and `automatic`.
 EncodingNames names_of(KanjiEncoding encoding) {
-  if (encoding == KanjiEncoding::sjis) return {"Shift_JIS", "sjis"};
-  if (encoding == KanjiEncoding::euc) return {"EUC-JP", "euc"};
-  return {"UTF-8", "utf8"};
+  switch (encoding) {
+    case KanjiEncoding::sjis: return {"Shift_JIS", "sjis"};
+    case KanjiEncoding::euc: return {"EUC-JP", "euc"};
+    case KanjiEncoding::cp437: return {"code page 437", "cp437"};
+    case KanjiEncoding::cp850: return {"code page 850", "cp850"};
+    case KanjiEncoding::cp1252: return {"Windows-1252", "cp1252"};
+    case KanjiEncoding::latin1: return {"ISO 8859-1", "latin1"};
+    default: return {"UTF-8", "utf8"};
+  }
+}
+
+const std::array<char16_t, 128>& code_page(KanjiEncoding encoding) {
+  switch (encoding) {
+    case KanjiEncoding::cp437: return kCp437;
+    case KanjiEncoding::cp850: return kCp850;
+    case KanjiEncoding::cp1252: return kCp1252;
+    default: return kLatin1;
+  }
 }
 
 DecodedChar invalid(uint8_t length) { return {kReplacement, length, false}; }
@@ -99,6 +115,7 @@ DecodedChar decode_utf8(std::string_view text) {
 DecodedChar decode_char(std::string_view text, KanjiEncoding encoding) {
   unsigned char first = byte_at(text, 0);
   if (first < 0x80) return {first, 1, true};
+  if (is_single_byte(encoding)) return looked_up(code_page(encoding)[first - 0x80u], 1);
   switch (encoding) {
     case KanjiEncoding::sjis:
       return decode_sjis(text);

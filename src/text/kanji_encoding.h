@@ -20,7 +20,8 @@ struct DecodedChar {
   bool valid = true;
 };
 
-/// Decodes the character at the start of `text` (not empty) in `encoding` (not `none`).
+/// Decodes the character at the start of `text` (not empty) in `encoding` (not `none` nor
+/// `automatic`).
 /// A byte below 128 is always that ASCII character on its own. An invalid sequence takes
 /// the bytes that begin a character but do not complete one, or a lone byte.
 DecodedChar decode_char(std::string_view text, KanjiEncoding encoding);
@@ -69,10 +70,15 @@ int put_as_utf8(std::string_view text, KanjiEncoding encoding, Put put,
   return invalid;
 }
 
+/// What a message about text of unknown encoding says of the single-byte code pages.
+inline constexpr std::string_view kCodePageAdvice =
+    "for text in a DOS or Windows code page, which its bytes cannot tell, give --kanji=cp437, "
+    "--kanji=cp850, --kanji=cp1252 or --kanji=latin1";
+
 /// The encoding's name as a message gives it.
 std::string_view encoding_name(KanjiEncoding encoding);
 
-/// The value of --kanji that names the encoding: "sjis", "euc" or "utf8".
+/// The value of --kanji that names the encoding: "sjis", "euc", "utf8", "cp437" and so on.
 std::string_view kanji_value(KanjiEncoding encoding);
 
 /// Whether `text` holds a byte above 127.

@@ -61,12 +61,45 @@ TEST(KanjiEncoding, DecodesCharactersOfTheCodeCharts) {
       {utf8, "\xF0\x9F\x98\x80", 0x1F600, 4},
       {utf8, "\xF4\x8F\xBF\xBF", 0x10FFFF, 4},
       {utf8, "\xEF\xBF\xBD", 0xFFFD, 3},
+      // The single-byte code pages, a byte a character.
+      {KanjiEncoding::cp437, "\x82\x94", 0xE9, 1},    // e acute; the o umlaut after it
+      {KanjiEncoding::cp437, "\x9B", 0xA2, 1},        // cent
+      {KanjiEncoding::cp437, "\xC4", 0x2500, 1},      // box drawing, light horizontal
+      {KanjiEncoding::cp437, "\xE1", 0xDF, 1},        // sharp s
+      {KanjiEncoding::cp437, "\xFF", 0xA0, 1},        // no-break space
+      {KanjiEncoding::cp850, "\x9B", 0xF8, 1},        // o with stroke, where 437 has the cent
+      {KanjiEncoding::cp850, "\xD5", 0x131, 1},       // dotless i
+      {KanjiEncoding::cp1252, "\x80", 0x20AC, 1},     // euro sign
+      {KanjiEncoding::cp1252, "\x9F", 0x178, 1},      // Y with diaeresis
+      {KanjiEncoding::cp1252, "\xE9", 0xE9, 1},
+      {KanjiEncoding::latin1, "\xE9", 0xE9, 1},
+      {KanjiEncoding::latin1, "\x80", 0x80, 1},
+      {KanjiEncoding::latin1, "\xFF", 0xFF, 1},
+      {KanjiEncoding::cp437, "A", 'A', 1},
   };
   for (const DecodeCase& c : cases) {
     DecodedChar decoded = decode_char(c.bytes, c.encoding);
     EXPECT_EQ(decoded.code, c.code) << encoding_name(c.encoding) << " " << c.bytes;
     EXPECT_EQ(decoded.length, c.length) << encoding_name(c.encoding) << " " << c.bytes;
     EXPECT_TRUE(decoded.valid) << encoding_name(c.encoding) << " " << c.bytes;
+  }
+}
+
+// Windows 1252 leaves five bytes unassigned; every other page assigns all 128.
+TEST(KanjiEncoding, OnlyTheFiveUnassignedBytesOfWindows1252AreNotValid) {
+  const std::string unassigned = "\x81\x8D\x8F\x90\x9D";
+  for (KanjiEncoding page : {KanjiEncoding::cp437, KanjiEncoding::cp850, KanjiEncoding::cp1252,
+                             KanjiEncoding::latin1}) {
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+      std::string text(1, static_cast<char>(byte));
+      bool invalid = page == KanjiEncoding::cp1252 && unassigned.find(text) != std::string::npos;
+      DecodedChar decoded = decode_char(text, page);
+      EXPECT_EQ(decoded.valid, !invalid) << encoding_name(page) << " " << byte;
+      EXPECT_EQ(decoded.length, 1) << encoding_name(page) << " " << byte;
+      if (invalid) {
+        EXPECT_EQ(decoded.code, kReplacement);
+      }
+    }
   }
 }
 

@@ -69,6 +69,12 @@ TEST(KanjiStrings, WritesUtf8AndMeasuresTheShiftJisBytes) {
       {kSjis, "K,0,\x83\x5C\x5C\x5C,", "\xE3\x82\xBD{\\vipt $|$}", 3 * 321},
       {kSjis, "S,0,\x95\x5C\x5C,", "\xE8\xA1\xA8{\\vipt $|$}", 3 * 117},
       {KanjiEncoding::none, "S,0,\x95\x5C\x5C,", "~{\\vipt $|$}", 2 * 117},
+      // A code page's letter is measured as its byte is without --kanji: in an S string as a
+      // blank, in a K string as a K byte.
+      {KanjiEncoding::cp850, "S,0,\x82" "A\x9B,", "\xC3\xA9" "A\xC3\xB8", 117 + 263 + 117},
+      {KanjiEncoding::cp437, "K,0,\xC4x,", "\xE2\x94\x80x", 2 * 321},
+      {KanjiEncoding::cp1252, "S,0,\x80 ,", "\xE2\x82\xAC~", 2 * 117},
+      {KanjiEncoding::latin1, "S,0,\xE9%,", "\xC3\xA9\\%", 117 + 292},
   };
   for (const Case& c : cases) {
     StringRun result = run(c.encoding, {"F,6,0,0,10,0,0,0,", c.record});

@@ -126,7 +126,8 @@ void warn_unset_text(const ConverterState& state, const StringNotes& notes) {
   std::string advice = "the text " + reading_advice(survey);
   if (chosen_encoding(survey) != KanjiEncoding::none)
     advice += " (or --kanji=auto) to write it as UTF-8";
-  warn(*state.console, state.input_name, survey.first_high_line, how + "; " + advice);
+  warn(*state.console, state.input_name, survey.first_high_line,
+       how + "; " + advice + "; " + std::string(kCodePageAdvice));
 }
 
 }  // namespace vxt

@@ -76,6 +76,9 @@ TEST(StringChecks, WithoutKanjiTheBytesAbove127OfAllStringsGetOneWarningAtTheEnd
   const std::string k_only =
       "K strings hold bytes above 127, which are written as they stand (for platex with its "
       "-kanji option); ";
+  const std::string code_pages =
+      "; for text in a DOS or Windows code page, which its bytes cannot tell, give "
+      "--kanji=cp437, --kanji=cp850, --kanji=cp1252 or --kanji=latin1\n";
   struct Case {
     std::vector<std::string> records;
     std::string message;
@@ -83,21 +86,21 @@ TEST(StringChecks, WithoutKanjiTheBytesAbove127OfAllStringsGetOneWarningAtTheEnd
       {{"S,0,plain,", "K,0,also plain,", "Q,0,caf\xC3\xA9,"}, ""},
       {{"S,0,caf\xC3\xA9,", "S,0,Gr\xC3\xBC\xC3\x9F" "e,"},
        kLine + s_only +
-           "the text reads as UTF-8: give --kanji=utf8 (or --kanji=auto) to write it as UTF-8\n"},
+           "the text reads as UTF-8: give --kanji=utf8 (or --kanji=auto) to write it as UTF-8" + code_pages},
       {{"S,0,x,", "K,0,\x82\xA0,"},
        "vxtconv: fig.vxt:8: " + k_only +
            "the text reads as Shift_JIS: give --kanji=sjis (or --kanji=auto) to write it as "
-           "UTF-8\n"},
+           "UTF-8" + code_pages},
       {{"K,0,\xB6\xC0,", "S,0,\xB6\xB6,"},
        kLine +
            "S and K strings hold bytes above 127, set as blanks in S strings and written as "
            "they stand in K strings; the text reads as Shift_JIS and as EUC-JP alike: give "
-           "--kanji=sjis or --kanji=euc\n"},
+           "--kanji=sjis or --kanji=euc" + code_pages},
       {{"K,0,\x82\xA0,", "K,0,\xC6\xFC,"},
        kLine + k_only +
            "the text is valid in none of UTF-8 (line 7), Shift_JIS (line 8) and EUC-JP "
            "(line 7): with --kanji=utf8, --kanji=sjis or --kanji=euc the bytes not valid "
-           "become U+FFFD\n"},
+           "become U+FFFD" + code_pages},
   };
   for (const Case& c : cases) EXPECT_EQ(check(KanjiEncoding::none, c.records).messages, c.message);
   // With --kanji the strings are decoded, and nothing is left for the end.

@@ -27,7 +27,8 @@ if ! cmake --install "$build" --prefix "$prefix" >install.out 2>&1; then
   exit 1
 fi
 for f in bin/vxtconv bin/vxtconv-preview share/texmf/tex/latex/vxtconv/vxtconv.sty \
-         share/man/man1/vxtconv.1 share/man/man1/vxtconv-preview.1 share/doc/vxtconv/README.md; do
+         share/man/man1/vxtconv.1 share/man/man1/vxtconv-preview.1 share/doc/vxtconv/README.md \
+         share/bash-completion/completions/vxtconv; do
   if [ -f "$prefix/$f" ]; then pass; else fail "not installed: $f"; fi
 done
 [ -x "$prefix/bin/vxtconv-preview" ] || fail "bin/vxtconv-preview is not executable"

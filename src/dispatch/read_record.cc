@@ -36,8 +36,8 @@ constexpr LetterHandler kHandlers[] = {
     {'P', handle_point},
     {'D', handle_polyline},
     {'F', handle_font},
-    {'S', [](ConverterState& state) { handle_string(state, false); }},
-    {'K', [](ConverterState& state) { handle_string(state, true); }},
+    {'S', [](ConverterState& state) { handle_string(state, StringKind::s); }},
+    {'K', [](ConverterState& state) { handle_string(state, StringKind::k); }},
 };
 
 // The handler by the letter's byte; none for a letter copied as a comment.

@@ -70,16 +70,16 @@ std::string_view decode_above_ascii(std::string_view rest, KanjiEncoding encodin
   return bytes;
 }
 
-void write_text_char(ConverterState& state, const TextChar& c, bool kanji,
+void write_text_char(ConverterState& state, const TextChar& c, StringKind kind,
                      PenDirection direction) {
   if (!c.plain())
     write_utf8(state, c);
-  else if (kanji)
+  else if (kind == StringKind::k)
     write_kanji_byte(state, c.byte());
   else
     write_single_byte(state, printable_code(c.measured[0]));
   for (uint8_t i = 0; i < c.measured_length; ++i)
-    move_pen(state, byte_advance(state, kanji, c.measured[i]), direction);
+    move_pen(state, byte_advance(state, kind, c.measured[i]), direction);
 }
 
 }  // namespace
@@ -136,17 +136,18 @@ void write_utf8(ConverterState& state, const TextChar& c) {
   state.work->put(std::string_view(c.utf8.data(), c.utf8_length));
 }
 
-int16_t byte_advance(const ConverterState& state, bool kanji, unsigned char byte) {
-  return kanji ? kanji_advance(state) : char_advance(state, state.font_style, printable_code(byte));
+int16_t byte_advance(const ConverterState& state, StringKind kind, unsigned char byte) {
+  return kind == StringKind::k ? kanji_advance(state)
+                               : char_advance(state, state.font_style, printable_code(byte));
 }
 
 void begin_put(ConverterState& state, int16_t x, int16_t y) {
   state.work->put("\\put(").put_int(x).put(',').put_int(y).put(')');
 }
 
-void write_text_chars(ConverterState& state, bool kanji, PenDirection direction,
+void write_text_chars(ConverterState& state, StringKind kind, PenDirection direction,
                       std::span<const TextChar> text) {
-  for (const TextChar& c : text) write_text_char(state, c, kanji, direction);
+  for (const TextChar& c : text) write_text_char(state, c, kind, direction);
 }
 
 // One pass over the tail text, decoding nothing that is not above ASCII: every byte without
@@ -155,10 +156,10 @@ void write_text_chars(ConverterState& state, bool kanji, PenDirection direction,
 // that of write_text_chars of string_characters.
 // Gain: 40 % fewer instructions converting a string-heavy drawing than write_text_chars of
 // string_characters, and 36 % with --kanji=sjis (callgrind).
-void write_characters(ConverterState& state, bool kanji, PenDirection direction) {
+void write_characters(ConverterState& state, StringKind kind, PenDirection direction) {
   std::string_view text = state.record.tail_text;
   KanjiEncoding encoding = state.options.kanji;
-  int16_t kanji_step = kanji ? kanji_advance(state) : 0;
+  int16_t kanji_step = kind == StringKind::k ? kanji_advance(state) : 0;
   int invalid = 0;
   std::string_view first_invalid;
   size_t at = 0;
@@ -176,9 +177,9 @@ void write_characters(ConverterState& state, bool kanji, PenDirection direction)
         TextChar c;
         set_measured(c, bytes, decoded, encoding);
         for (uint8_t i = 0; i < c.measured_length; ++i) {
-          int16_t advance = kanji ? kanji_step
-                                  : char_advance(state, state.font_style,
-                                                 printable_code(c.measured[i]));
+          int16_t advance = kind == StringKind::k ? kanji_step
+                                                  : char_advance(state, state.font_style,
+                                                                 printable_code(c.measured[i]));
           move_pen(state, advance, direction);
         }
         continue;
@@ -189,7 +190,7 @@ void write_characters(ConverterState& state, bool kanji, PenDirection direction)
         }
       else
         ++at;
-      if (kanji) {
+      if (kind == StringKind::k) {
         write_kanji_byte(state, byte);
         move_pen(state, kanji_step, direction);
       } else {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/converter_state.h"
+#include "text/string_kind.h"
 #include "text/text_tables.h"
 
 namespace vxt {
@@ -65,15 +66,15 @@ unsigned char printable_code(unsigned char c);
 /// Writes the UTF-8 bytes of a decoded character.
 void write_utf8(ConverterState& state, const TextChar& c);
 /// The advance of one measured byte: kanji_advance for K strings, else that of its code.
-int16_t byte_advance(const ConverterState& state, bool kanji, unsigned char byte);
+int16_t byte_advance(const ConverterState& state, StringKind kind, unsigned char byte);
 /// Begins a line with "\put(X,Y)".
 void begin_put(ConverterState& state, int16_t x, int16_t y);
 /// Writes the tail text's characters on the open line, moving the pen by the advance of each
 /// measured byte; with --kanji a warning on the console when bytes of it are not valid in the
 /// encoding (before any failure of the string's).
-void write_characters(ConverterState& state, bool kanji, PenDirection direction);
+void write_characters(ConverterState& state, StringKind kind, PenDirection direction);
 /// Writes characters as write_characters writes those of the tail text.
-void write_text_chars(ConverterState& state, bool kanji, PenDirection direction,
+void write_text_chars(ConverterState& state, StringKind kind, PenDirection direction,
                       std::span<const TextChar> text);
 
 }  // namespace vxt

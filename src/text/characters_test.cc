@@ -30,7 +30,7 @@ void PrintTo(const Written& w, std::ostream* out) {
 
 struct Setting {
   KanjiEncoding encoding;
-  bool kanji;
+  StringKind kind;
   PenDirection direction;
   int16_t style, size, pen;
 };
@@ -47,7 +47,7 @@ Written write_with(const std::string& tail, const Setting& setting, Write write)
   state.pen_y = static_cast<int16_t>(-setting.pen);
   std::string failure;
   try {
-    write(state, setting.kanji, setting.direction);
+    write(state, setting.kind, setting.direction);
   } catch (const Failure& f) {
     failure = f.text() + ": " + f.cause();
   }
@@ -74,20 +74,21 @@ TEST(WriteCharacters, OnePassGivesWhatTheCharactersGive) {
   for (int round = 0; round < 4000; ++round) {
     std::string tail;
     for (int n = length(random); n > 0; --n) tail += pieces[pick(random)];
-    Setting setting{encodings[round % 4], round / 4 % 2 == 1,
+    Setting setting{encodings[round % 4], round / 4 % 2 == 1 ? StringKind::k : StringKind::s,
                     round / 8 % 2 == 0 ? PenDirection::along_x : PenDirection::up_the_page,
                     static_cast<int16_t>(style(random)), static_cast<int16_t>(size(random)),
                     // Now and then near the edge, so that the pen overflows.
                     static_cast<int16_t>(round % 5 == 0 ? 32767 - round % 700 : pen(random))};
-    Written one_pass = write_with(tail, setting, [](ConverterState& state, bool k, PenDirection d) {
-      write_characters(state, k, d);
-    });
-    Written by_chars = write_with(tail, setting, [](ConverterState& state, bool k, PenDirection d) {
-      write_text_chars(state, k, d, string_characters(state));
-    });
-    ASSERT_EQ(one_pass, by_chars) << "'" << tail << "' encoding " << round % 4 << " kanji "
-                                  << setting.kanji << " style " << setting.style << " size "
-                                  << setting.size << " pen " << setting.pen;
+    Written one_pass = write_with(
+        tail, setting,
+        [](ConverterState& state, StringKind k, PenDirection d) { write_characters(state, k, d); });
+    Written by_chars =
+        write_with(tail, setting, [](ConverterState& state, StringKind k, PenDirection d) {
+          write_text_chars(state, k, d, string_characters(state));
+        });
+    ASSERT_EQ(one_pass, by_chars) << "'" << tail << "' encoding " << round % 4 << " kind "
+                                  << static_cast<int>(setting.kind) << " style " << setting.style
+                                  << " size " << setting.size << " pen " << setting.pen;
   }
 }
 

@@ -31,8 +31,8 @@ double char_height(const ConverterState& state, int k) {
          current_point_size(state) * static_cast<double>(single_from_bits(kPointUnitsBits));
 }
 
-int string_height_index(const ConverterState& state, bool kanji) {
-  return kanji ? kKanjiHeight : style_row(state.font_style);
+int string_height_index(const ConverterState& state, StringKind kind) {
+  return kind == StringKind::k ? kKanjiHeight : style_row(state.font_style);
 }
 
 }  // namespace vxt

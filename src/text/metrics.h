@@ -1,12 +1,12 @@
 #pragma once
 
-#include <cstdint>
-
 #include <array>
 #include <bit>
+#include <cstdint>
 
 #include "base/converter_state.h"
 #include "text/char_widths.h"
+#include "text/string_kind.h"
 #include "text/text_tables.h"
 
 namespace vxt {
@@ -56,6 +56,6 @@ int16_t kanji_advance(const ConverterState& state);
 /// Height in output units of a line of text: k a style, or kKanjiHeight for K strings.
 double char_height(const ConverterState& state, int k);
 /// The height index of the current string: kKanjiHeight for K strings, else the font style.
-int string_height_index(const ConverterState& state, bool kanji);
+int string_height_index(const ConverterState& state, StringKind kind);
 
 }  // namespace vxt

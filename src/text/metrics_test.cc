@@ -51,9 +51,9 @@ TEST(TextMetrics, StyleOutsideTheTablesMeasuresAsRoman) {
     state.font_style = style;
     EXPECT_EQ(char_advance(state, style, 'W'), 361) << style;
     // Style 4 must not pick up the height of K strings.
-    EXPECT_EQ(char_height(state, string_height_index(state, false)), char_height(state, 0))
+    EXPECT_EQ(char_height(state, string_height_index(state, StringKind::s)), char_height(state, 0))
         << style;
-    EXPECT_EQ(string_height_index(state, true), kKanjiHeight) << style;
+    EXPECT_EQ(string_height_index(state, StringKind::k), kKanjiHeight) << style;
   }
   // Italic is measured on its own row although it shares roman's height.
   EXPECT_EQ(char_advance(state, 2, 'b'), 161);

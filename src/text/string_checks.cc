@@ -75,13 +75,13 @@ void warn_utf8_read_otherwise(ConverterState& state) {
 
 }  // namespace
 
-void check_string_bytes(ConverterState& state, bool kanji) {
+void check_string_bytes(ConverterState& state, StringKind kind) {
   std::string_view text = state.record.tail_text;
   if (state.options.kanji == KanjiEncoding::none) {
-    if (kanji) warn_tex_specials(state);
+    if (kind == StringKind::k) warn_tex_specials(state);
     if (!has_high_byte(text)) return;
     StringNotes& notes = *state.string_notes;
-    (kanji ? notes.unset_in_k : notes.unset_in_s) = true;
+    (kind == StringKind::k ? notes.unset_in_k : notes.unset_in_s) = true;
     // The advice of the warning comes from the first strings: reading every one of a large
     // Japanese drawing in three encodings cost it half again as many instructions. (With
     // --kanji=auto every text is read.)

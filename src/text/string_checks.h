@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "base/converter_state.h"
+#include "text/string_kind.h"
 
 namespace vxt {
 
@@ -23,7 +24,7 @@ struct StringNotes {
 /// that are not valid in the encoding; without it, notes bytes above 127 for the warning at the
 /// end of pass 1 and warns of TeX's special characters in a K string, which are written as
 /// they stand.
-void check_string_bytes(ConverterState& state, bool kanji);
+void check_string_bytes(ConverterState& state, StringKind kind);
 
 /// Warns that `count` byte sequences of the record's `texts`, the first `first`, are not valid
 /// in the encoding and are written as U+FFFD; names the encoding that the texts do read in.

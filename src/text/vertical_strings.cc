@@ -39,19 +39,19 @@ void write_stack_byte(ConverterState& state, char c) {
 }
 
 // The blank replacement is for S strings; K bytes stand as they are.
-void write_stack_item(ConverterState& state, const TextChar& c, bool kanji) {
+void write_stack_item(ConverterState& state, const TextChar& c, StringKind kind) {
   if (!c.plain())
     write_utf8(state, c);
   else
-    write_stack_byte(state, kanji ? c.byte()
-                                  : static_cast<char>(printable_code(c.measured[0])));
+    write_stack_byte(
+        state, kind == StringKind::k ? c.byte() : static_cast<char>(printable_code(c.measured[0])));
 }
 
 // The row's width: the widest of the bytes that measure its character.
-int16_t row_width(const ConverterState& state, const TextChar& c, bool kanji) {
+int16_t row_width(const ConverterState& state, const TextChar& c, StringKind kind) {
   int16_t widest = 0;
   for (uint8_t i = 0; i < c.measured_length; ++i)
-    widest = std::max(widest, byte_advance(state, kanji, c.measured[i]));
+    widest = std::max(widest, byte_advance(state, kind, c.measured[i]));
   return widest;
 }
 
@@ -101,7 +101,7 @@ double rows_below_top(const ConverterState& state, size_t n, float height) {
                      static_cast<double>(single_from_bits(kRowSpacingBits))));
 }
 
-void write_head_column(ConverterState& state, std::span<const TextChar> head, bool kanji,
+void write_head_column(ConverterState& state, std::span<const TextChar> head, StringKind kind,
                        int16_t y0) {
   state.pen_x = sub16(state.pen_x, column_step(state));
   int16_t x2 = written_x(state, state.pen_x);
@@ -109,48 +109,48 @@ void write_head_column(ConverterState& state, std::span<const TextChar> head, bo
   state.work->put("{{").put(state.font_command);
   note_point(state, x2, y0);
   float head_height = 0.0f;
-  write_shortstack(state, head, kanji, head_height);
+  write_shortstack(state, head, kind, head_height);
   state.pen_x = add16(state.pen_x, column_step(state));
   ++state.line_tally;
 }
 
-void split_stack(ConverterState& state, std::vector<TextChar>& text, bool kanji, float& height,
+void split_stack(ConverterState& state, std::vector<TextChar>& text, StringKind kind, float& height,
                  int16_t y0) {
   size_t n = text.size();
   double fit = rows_below_top(state, n, height);
-  size_t r = kanji ? n / 2 : s_string_break(text);
-  if (r == 0 && !kanji) {
-    write_shortstack(state, text, kanji, height);
+  size_t r = kind == StringKind::k ? n / 2 : s_string_break(text);
+  if (r == 0 && kind == StringKind::s) {
+    write_shortstack(state, text, kind, height);
     return;
   }
   std::vector<TextChar> head(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(r));
   if (static_cast<double>(r) <= fit) head.resize(static_cast<size_t>(fit), plain_char(' '));
-  write_shortstack(state, std::span<const TextChar>(text).subspan(r), kanji, height);
-  write_head_column(state, head, kanji, y0);
+  write_shortstack(state, std::span<const TextChar>(text).subspan(r), kind, height);
+  write_head_column(state, head, kind, y0);
 }
 
 }  // namespace
 
-void write_rotated(ConverterState& state, bool kanji) {
+void write_rotated(ConverterState& state, StringKind kind) {
   LineWriter& work = *state.work;
   int16_t x = written_x(state, state.pen_x);
   int16_t y = written_y(state, state.pen_y);
   begin_put(state, x, y);
   work.put("{\\special{rt 0 0 -1.57080}%").end_line();
   work.put('{').put(state.font_command).put(' ').put("\\makebox(0,0)[bl]{");
-  int16_t h = real_to_int16(std::floor(char_height(state, string_height_index(state, kanji))));
+  int16_t h = real_to_int16(std::floor(char_height(state, string_height_index(state, kind))));
   note_point(state, add16(sub16(state.pen_x, h), state.origin_x), y);
-  write_characters(state, kanji, PenDirection::up_the_page);
+  write_characters(state, kind, PenDirection::up_the_page);
   work.put("}}%").end_line();
   work.put("\\special{rt 0 0 0}}").end_line();
   note_point(state, x, written_y(state, state.pen_y));
 }
 
-void write_stacked(ConverterState& state, bool kanji) {
+void write_stacked(ConverterState& state, StringKind kind) {
   std::vector<TextChar> text = string_characters(state);
   size_t n = text.size();
-  float height = to_single(static_cast<double>(n) *
-                           char_height(state, string_height_index(state, kanji)));
+  float height =
+      to_single(static_cast<double>(n) * char_height(state, string_height_index(state, kind)));
   int16_t shift = char_advance(state, state.font_style, 'W');
   int16_t y0 = written_y(state, state.pen_y);
   int16_t top = real_to_int16(y0 + spaced(height));
@@ -164,24 +164,24 @@ void write_stacked(ConverterState& state, bool kanji) {
   state.work->put("{{").put(state.font_command).put(' ');
   note_point(state, x1, y0);
   if (!small && state.box.ymax < top)
-    split_stack(state, text, kanji, height, y0);
+    split_stack(state, text, kind, height, y0);
   else
-    write_shortstack(state, text, kanji, height);
+    write_shortstack(state, text, kind, height);
   state.pen_x = add16(state.pen_x, shift);
   state.pen_y = real_to_int16(state.pen_y - spaced(height));
 }
 
-void write_shortstack(ConverterState& state, std::span<const TextChar> text, bool kanji,
+void write_shortstack(ConverterState& state, std::span<const TextChar> text, StringKind kind,
                       float& height) {
   LineWriter& work = *state.work;
   work.put("\\shortstack{");
   int16_t widest = 0;
   height = 0.0f;
-  double row_height = char_height(state, string_height_index(state, kanji));
+  double row_height = char_height(state, string_height_index(state, kind));
   for (size_t i = 0; i < text.size(); ++i) {
     height = to_single(row_height + height);
-    widest = std::max(widest, row_width(state, text[i], kanji));
-    write_stack_item(state, text[i], kanji);
+    widest = std::max(widest, row_width(state, text[i], kind));
+    write_stack_item(state, text[i], kind);
     work.put(i + 1 == text.size() ? "}}}" : " \\\\ ");
   }
   if (text.empty()) work.put("}}}");

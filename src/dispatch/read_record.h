@@ -15,4 +15,7 @@ void read_record(ConverterState& state, std::string_view line, size_t slack = 0)
 /// letter that no handler takes.
 bool is_comment_letter(std::string_view letter);
 
+/// Whether a record of this letter is an S or K string, whose tail text --kanji decodes.
+bool is_string_letter(std::string_view letter);
+
 }  // namespace vxt

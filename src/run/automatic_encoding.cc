@@ -19,7 +19,7 @@ namespace {
 void survey_record(TextSurvey& survey, std::string_view line, unsigned long number) {
   RecordTexts texts;
   if (!split_record_texts(line, texts)) return;
-  if (texts.letter == "S" || texts.letter == "K") {
+  if (is_string_letter(texts.letter)) {
     survey_text(survey, texts.tail_text, number);
   } else if (is_comment_letter(texts.letter)) {
     survey_text(survey, texts.letter, number);

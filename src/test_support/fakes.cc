@@ -5,6 +5,7 @@
 
 #include "base/failure.h"
 #include "base/text_rules.h"
+#include "platform/system/errors_posix.h"
 
 namespace vxt::test {
 
@@ -125,7 +126,7 @@ InputProbe FakeFileSystem::probe_input(const std::string& name) {
 }
 
 void FakeFileSystem::check_output_name(const std::string& name, const std::string& input_name) {
-  if (directories.count(name) != 0 || name == input_name) throw Failure("Path/File access error");
+  if (directories.count(name) != 0 || name == input_name) throw Failure(failure_text(SystemFailure::access_error));
 }
 
 std::unique_ptr<ByteSource> FakeFileSystem::open_input(const std::string& name) {

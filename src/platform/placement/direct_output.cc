@@ -4,23 +4,22 @@
 
 #include <cerrno>
 
+#include "platform/placement/output_texts.h"
 #include "platform/system/errors_posix.h"
 #include "platform/system/file_io.h"
 
 namespace vxt {
 namespace {
 
-constexpr char kCannotWrite[] = "cannot write the output";
-
 class DirectOutput : public OutputFile {
  public:
   DirectOutput(FileOperations& ops, Fd fd, std::string name)
       : ops_(ops), fd_(std::move(fd)), name_(std::move(name)) {}
   void write(const char* data, size_t size) override {
-    write_all(ops_, fd_.get(), data, size, name_, kCannotWrite);
+    write_all(ops_, fd_.get(), data, size, name_, kCannotWriteOutput);
   }
   void commit() override {
-    if (int err = close_checked(ops_, fd_); err != 0) fail_errno(err, name_, kCannotWrite);
+    if (int err = close_checked(ops_, fd_); err != 0) fail_errno(err, name_, kCannotWriteOutput);
   }
 
  private:
@@ -41,11 +40,11 @@ std::unique_ptr<OutputFile> open_direct_output(OutputTarget target, const FileFa
   Fd fd(open_without_following(target, O_NONBLOCK));
   if (fd.get() < 0 && errno == ENXIO && S_ISFIFO(planned.mode))
     fd = Fd(open_without_following(target, 0));
-  if (fd.get() < 0) fail_errno(errno, target.name, kCannotWrite);
+  if (fd.get() < 0) fail_errno(errno, target.name, kCannotWriteOutput);
   struct stat now;
-  if (ops.stat_open(fd.get(), now) != 0) fail_errno(errno, target.name, kCannotWrite);
+  if (ops.stat_open(fd.get(), now) != 0) fail_errno(errno, target.name, kCannotWriteOutput);
   if (!same_file(facts_of(now), planned)) target.fail_swapped();
-  if (ops.set_blocking(fd.get()) != 0) fail_errno(errno, target.name, kCannotWrite);
+  if (ops.set_blocking(fd.get()) != 0) fail_errno(errno, target.name, kCannotWriteOutput);
   return std::make_unique<DirectOutput>(ops, std::move(fd), target.name);
 }
 

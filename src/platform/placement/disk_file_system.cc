@@ -6,9 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "base/failure.h"
 #include "platform/placement/direct_output.h"
 #include "platform/placement/new_file_output.h"
+#include "platform/placement/output_target.h"
+#include "platform/placement/output_texts.h"
 #include "platform/placement/work_file.h"
 #include "platform/placement/write_through_output.h"
 #include "platform/system/descriptors.h"
@@ -18,9 +19,6 @@
 
 namespace vxt {
 namespace {
-
-constexpr char kCannotCreate[] = "cannot create the output";
-constexpr char kCannotReadInput[] = "cannot read the input";
 
 class FdSource : public ByteSource {
  public:
@@ -47,13 +45,15 @@ class FdSource : public ByteSource {
 void fail_walk(WalkRefusal refusal, int error, const std::string& name) {
   if (refusal == WalkRefusal::protected_link)
     fail_errno(error, name,
-               "cannot create the output: a symbolic link in a sticky directory is followed only "
-               "when it belongs to you or to the directory's owner");
+               std::string(kCannotCreateOutput) +
+                   ": a symbolic link in a sticky directory is followed only when it belongs to "
+                   "you or to the directory's owner");
   if (refusal == WalkRefusal::protected_file)
     fail_errno(error, name,
-               "cannot write the output: in a sticky directory an existing file or FIFO is "
-               "written only when it belongs to you or to the directory's owner");
-  fail_errno(error, name, kCannotCreate);
+               std::string(kCannotWriteOutput) +
+                   ": in a sticky directory an existing file or FIFO is written only when it "
+                   "belongs to you or to the directory's owner");
+  fail_errno(error, name, kCannotCreateOutput);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ InputProbe DiskFileSystem::probe_input(const std::string& name) {
   if (ops_.stat(AT_FDCWD, name.c_str(), info, 0) != 0) {
     int err = errno;
     if (classify_errno(err, name) == SystemFailure::file_not_found) return InputProbe::missing;
-    fail_errno(err, name, "cannot open the input");
+    fail_errno(err, name, kCannotOpenInput);
   }
   if (S_ISDIR(info.st_mode)) fail_errno(EISDIR, name, kCannotReadInput);
   if (ops_.access(AT_FDCWD, name.c_str(), R_OK, 0) != 0) fail_errno(errno, name, kCannotReadInput);
@@ -78,19 +78,16 @@ void DiskFileSystem::check_output_name(const std::string& name, const std::strin
   const OutputPlace& place = checked_place_;
   if (place.refusal == WalkRefusal::protected_file) fail_walk(place.refusal, place.error, name);
   if (place.refusal != WalkRefusal::none || !place.existing) return;
-  if (S_ISDIR(place.existing->mode))
-    throw Failure("Path/File access error").because("this output is a directory").in_file(name);
+  if (S_ISDIR(place.existing->mode)) fail_access("this output is a directory", name);
   struct stat input;
   if (ops_.stat(AT_FDCWD, input_name.c_str(), input, 0) == 0 &&
       same_file(facts_of(input), *place.existing))
-    throw Failure("Path/File access error")
-        .because("this output is the input file " + input_name)
-        .in_file(name);
+    fail_is_the_input(name, input_name);
 }
 
 std::unique_ptr<ByteSource> DiskFileSystem::open_input(const std::string& name) {
   Fd fd(ops_.open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) fail_errno(errno, name, "cannot open the input");
+  if (fd.get() < 0) fail_errno(errno, name, kCannotOpenInput);
   struct stat info;
   if (ops_.stat_open(fd.get(), info) == 0) input_ = facts_of(info);
   if (input_name_.empty()) input_name_ = name;
@@ -141,12 +138,12 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(const std::string& nam
   OutputPlace place = take_place(name);
   if (place.refusal != WalkRefusal::none) fail_walk(place.refusal, place.error, name);
   Fd dir(ops_.duplicate(place.dir.get()));
-  if (dir.get() < 0) fail_errno(errno, name, kCannotCreate);
+  if (dir.get() < 0) fail_errno(errno, name, kCannotCreateOutput);
   OutputTarget target{&ops_, std::move(dir), place.leaf, name, input_name_, input_};
   // The place is the one found at set-up; what its name holds may have changed since.
   FileFacts now;
   if (!target.look(now)) {
-    if (errno != ENOENT) fail_errno(errno, name, kCannotCreate);
+    if (errno != ENOENT) fail_errno(errno, name, kCannotCreateOutput);
     return create_new_output(std::move(target));
   }
   // A link to the input made during the run is refused here, and again at the commit.
@@ -160,7 +157,7 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(const std::string& nam
   if (S_ISLNK(now.mode)) return create_new_output(std::move(target));
   switch (placement_for(now)) {
     case Placement::create_new: break;
-    case Placement::refuse: fail_errno(EISDIR, name, kCannotCreate);
+    case Placement::refuse: fail_errno(EISDIR, name, kCannotCreateOutput);
     case Placement::write_directly:
       // A FIFO or a device is written only when it was there at set-up.
       if (!place.existing || !same_file(*place.existing, now)) target.fail_swapped();

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/placement/file_attributes.h"
+#include "platform/placement/output_texts.h"
 #include "platform/system/errors_posix.h"
 #include "platform/system/file_io.h"
 #include "platform/system/signals_posix.h"
@@ -13,10 +14,6 @@
 
 namespace vxt {
 namespace {
-
-constexpr char kCannotCreate[] = "cannot create the output";
-constexpr char kCannotWrite[] = "cannot write the output";
-constexpr char kCannotReplace[] = "cannot put the output in place";
 
 bool can_link_anonymous_files(FileOperations& ops) {
   return ops.access(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0;
@@ -37,7 +34,7 @@ int NewFileOutput::create() {
 }
 
 void NewFileOutput::write(const char* data, size_t size) {
-  write_all(*target_.ops, fd_.get(), data, size, target_.name, kCannotWrite);
+  write_all(*target_.ops, fd_.get(), data, size, target_.name, kCannotWriteOutput);
 }
 
 // Gain: 9 to 12 % less time converting a 100 MB mixed drawing over an earlier output, 12 to
@@ -55,10 +52,10 @@ void NewFileOutput::commit() {
   AllSignalsHeld held;
   if (temp_.empty()) {
     if (int err = create_named(0, fd_.get()); err != 0)
-      fail_errno(err, target_.name, kCannotReplace);
+      fail_errno(err, target_.name, kCannotPlaceOutput);
   }
   if (int err = close_checked(*target_.ops, fd_); err != 0)
-    fail_errno(err, target_.name, kCannotWrite);
+    fail_errno(err, target_.name, kCannotWriteOutput);
   // The name may have become a link to the input during the run: the input stays as it is.
   FileFacts found;
   FileFacts followed;
@@ -76,7 +73,7 @@ void NewFileOutput::commit() {
   }
   if (target_.ops->rename(target_.dir.get(), temp_.c_str(), target_.dir.get(),
                           target_.leaf.c_str()) != 0)
-    fail_errno(errno, target_.name, kCannotReplace);
+    fail_errno(errno, target_.name, kCannotPlaceOutput);
   keep_on_signal();
   temp_.clear();
 }
@@ -122,9 +119,9 @@ std::unique_ptr<OutputFile> create_new_output(OutputTarget target) {
   std::string name = target.name;
   FileOperations& ops = *target.ops;
   auto output = std::make_unique<NewFileOutput>(std::move(target));
-  if (int err = output->create(); err != 0) fail_errno(err, name, kCannotCreate);
+  if (int err = output->create(); err != 0) fail_errno(err, name, kCannotCreateOutput);
   if (ops.change_mode(output->fd(), 0666 & ~ops.creation_mask()) != 0)
-    fail_errno(errno, name, kCannotCreate);
+    fail_errno(errno, name, kCannotCreateOutput);
   return output;
 }
 
@@ -132,7 +129,7 @@ std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target) {
   auto output = std::make_unique<NewFileOutput>(target.copy());
   int err = output->create();
   if (refused(err)) return nullptr;
-  if (err != 0) fail_errno(err, target.name, kCannotCreate);
+  if (err != 0) fail_errno(err, target.name, kCannotCreateOutput);
   // The attributes are read from the file at the name now: another run may have replaced the
   // one seen a moment ago, and renaming over it is the plan whichever file it is.
   FileOperations& ops = *target.ops;

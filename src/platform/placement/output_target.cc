@@ -4,14 +4,18 @@
 
 #include <cerrno>
 
-#include "base/failure.h"
+#include "platform/placement/output_texts.h"
 #include "platform/system/errors_posix.h"
 
 namespace vxt {
 
+void fail_is_the_input(const std::string& name, const std::string& input_name) {
+  fail_access("this output is the input file " + input_name, name);
+}
+
 OutputTarget OutputTarget::copy() const {
   Fd copied(ops->duplicate(dir.get()));
-  if (copied.get() < 0) fail_errno(errno, name, "cannot create the output");
+  if (copied.get() < 0) fail_errno(errno, name, kCannotCreateOutput);
   return OutputTarget{ops, std::move(copied), leaf, name, input_name, input};
 }
 
@@ -22,16 +26,10 @@ bool OutputTarget::look(FileFacts& facts, bool follow) const {
   return true;
 }
 
-void OutputTarget::fail_is_input() const {
-  throw Failure("Path/File access error")
-      .because("this output is the input file " + input_name)
-      .in_file(name);
-}
+void OutputTarget::fail_is_input() const { fail_is_the_input(name, input_name); }
 
 void OutputTarget::fail_swapped() const {
-  throw Failure("Path/File access error")
-      .because("another file took the output's name during the run; it was left as it is")
-      .in_file(name);
+  fail_access("another file took the output's name during the run; it was left as it is", name);
 }
 
 }  // namespace vxt

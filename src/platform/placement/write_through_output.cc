@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-#include "base/failure.h"
+#include "platform/placement/output_texts.h"
 #include "platform/placement/temporary_files.h"
 #include "platform/system/errors_posix.h"
 #include "platform/system/file_io.h"
@@ -18,7 +18,6 @@ namespace {
 
 constexpr size_t kCopyBlock = size_t{1} << 16;
 constexpr char kBackupSuffix[] = ".vxtconv-backup";
-constexpr char kCannotWrite[] = "cannot write the output";
 constexpr char kCannotHold[] =
     "cannot keep the output in the directory for temporary files (TMPDIR)";
 constexpr char kCannotBackUp[] = "cannot keep a backup of the output before writing into it";
@@ -26,9 +25,10 @@ constexpr char kCannotBackUp[] = "cannot keep a backup of the output before writ
 // Fails before the target is touched when the copy cannot fit: over the file-size limit, or,
 // where the file system can tell at once, over the free space.
 void check_room(FileOperations& ops, int fd, off_t size, const std::string& name) {
-  if (static_cast<uint64_t>(size) > ops.file_size_limit()) fail_errno(EFBIG, name, kCannotWrite);
+  if (static_cast<uint64_t>(size) > ops.file_size_limit())
+    fail_errno(EFBIG, name, kCannotWriteOutput);
   if (size > 0 && ops.allocate(fd, 0, size) != 0 && (errno == ENOSPC || errno == EDQUOT))
-    fail_errno(errno, name, kCannotWrite);
+    fail_errno(errno, name, kCannotWriteOutput);
 }
 
 // Copies `size` bytes from the start of `from` over the start of `to` and cuts `to` there;
@@ -111,10 +111,9 @@ class Backup {
       }
       // A backup left by a run that was killed may hold the only whole copy of the old content.
       if (errno == EEXIST)
-        throw Failure("Path/File access error")
-            .because("a backup of an earlier run is in the way: " + shown_ +
-                     " may hold the output's old content; put it back or remove it")
-            .in_file(target.name);
+        fail_access("a backup of an earlier run is in the way: " + shown_ +
+                        " may hold the output's old content; put it back or remove it",
+                    target.name);
       if (errno != EACCES && errno != EPERM && errno != EROFS)
         fail_errno(errno, shown_, target.name, kCannotBackUp);
     }
@@ -163,15 +162,15 @@ Fd WriteThroughOutput::open_target() {
                      O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (target.get() < 0 && (errno == ELOOP || errno == ENXIO || errno == ENOENT))
     target_.fail_swapped();
-  if (target.get() < 0) fail_errno(errno, name, kCannotWrite);
+  if (target.get() < 0) fail_errno(errno, name, kCannotWriteOutput);
   struct stat now;
-  if (ops.stat_open(target.get(), now) != 0) fail_errno(errno, name, kCannotWrite);
+  if (ops.stat_open(target.get(), now) != 0) fail_errno(errno, name, kCannotWriteOutput);
   switch (check_written_file(planned_, facts_of(now), target_.input)) {
     case CommitCheck::go: break;
     case CommitCheck::is_input: target_.fail_is_input();
     case CommitCheck::swapped: target_.fail_swapped();
   }
-  if (ops.set_blocking(target.get()) != 0) fail_errno(errno, name, kCannotWrite);
+  if (ops.set_blocking(target.get()) != 0) fail_errno(errno, name, kCannotWriteOutput);
   // Another run writing into the same file goes first; an ending signal still ends the wait.
   while (ops.lock(target.get()) != 0) {
     if (errno == EINTR) continue;
@@ -191,15 +190,15 @@ void WriteThroughOutput::commit() {
   off_t size = ops.seek(held_.get(), 0, SEEK_END);
   if (size < 0) fail_errno(errno, held_dir_, kCannotHold);
   struct stat old;
-  if (ops.stat_open(target.get(), old) != 0) fail_errno(errno, name, kCannotWrite);
+  if (ops.stat_open(target.get(), old) != 0) fail_errno(errno, name, kCannotWriteOutput);
   check_room(ops, target.get(), size, name);
   Backup backup(target_, target.get(), old.st_size);
   int err = copy_content(ops, held_.get(), target.get(), size);
   if (err == 0) return;
   if (backup.put_back(target.get()) != 0)
     fail_errno(err, name, name,
-               std::string(kCannotWrite) + "; its old content is kept in " + backup.shown());
-  fail_errno(err, name, kCannotWrite);
+               std::string(kCannotWriteOutput) + "; its old content is kept in " + backup.shown());
+  fail_errno(err, name, kCannotWriteOutput);
 }
 
 }  // namespace vxt

@@ -11,6 +11,8 @@
 namespace vxt {
 namespace {
 
+constexpr char kAccessError[] = "Path/File access error";
+
 bool directory_exists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -52,14 +54,14 @@ const char* failure_text(SystemFailure failure) {
     case SystemFailure::file_not_found: return "File not found";
     case SystemFailure::path_not_found: return "Path not found";
     case SystemFailure::permission_denied: return "Permission denied";
-    case SystemFailure::access_error: return "Path/File access error";
+    case SystemFailure::access_error: return kAccessError;
     case SystemFailure::disk_full: return "Disk full";
     case SystemFailure::too_many_files: return "Too many files";
     case SystemFailure::out_of_memory: return "Out of memory";
     case SystemFailure::device_io_error: return "Device I/O error";
     case SystemFailure::bad_file_name: return "Bad file name";
   }
-  return "Path/File access error";
+  return kAccessError;
 }
 
 std::string errno_text(int err, const std::string& path) {
@@ -75,14 +77,20 @@ void fail_errno(int err, const std::string& path, const std::string& name, std::
   throw Failure(errno_text(err, path)).because(std::move(cause)).in_file(name);
 }
 
+void fail_access(std::string cause, const std::string& name) {
+  throw Failure(kAccessError).because(std::move(cause)).in_file(name);
+}
+
 void fail_errno(int err, const std::string& name, std::string_view what) {
   fail_errno(err, name, name, what);
 }
 
+// Made while the program starts, when memory is still to be had.
+const std::string kOutOfMemoryLine = failure_message(failure_text(SystemFailure::out_of_memory), 0);
+
 void report_out_of_memory_directly() {
-  constexpr char kText[] = "\nOut of memory in module VXTCONVM at address 0000:0000\n";
   // Nothing is left to do when standard error refuses even this.
-  ssize_t ignored = ::write(STDERR_FILENO, kText, sizeof kText - 1);
+  ssize_t ignored = ::write(STDERR_FILENO, kOutOfMemoryLine.data(), kOutOfMemoryLine.size());
   (void)ignored;
 }
 

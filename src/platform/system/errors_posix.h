@@ -34,6 +34,10 @@ std::string errno_text(int err, const std::string& path);
 [[noreturn]] void fail_errno(int err, const std::string& path, const std::string& name,
                              std::string_view what);
 
+/// Ends the run with the original's access error ("Path/File access error") and a line of our
+/// own at `name` saying why (`cause`).
+[[noreturn]] void fail_access(std::string cause, const std::string& name);
+
 /// The same where the path is the name.
 [[noreturn]] void fail_errno(int err, const std::string& name, std::string_view what);
 

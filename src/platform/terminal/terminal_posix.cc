@@ -68,7 +68,7 @@ int milliseconds_until(std::chrono::steady_clock::time_point deadline) {
 PosixTerminal::PosixTerminal(PosixConsole& console)
     : console_(console),
       input_is_terminal_(::isatty(STDIN_FILENO) == 1),
-      output_is_terminal_(::isatty(STDERR_FILENO) == 1) {}
+      output_is_terminal_(console.is_terminal()) {}
 
 // The console that shows our text may be going away too, so the cursor is shown directly.
 PosixTerminal::~PosixTerminal() {
@@ -147,7 +147,8 @@ CursorPosition PosixTerminal::cursor_position() {
 void PosixTerminal::move_cursor(CursorPosition position) {
   if (!output_is_terminal_) return;
   if (position_reported_) {
-    console_.write("\x1b[" + std::to_string(position.row) + ";" + std::to_string(position.column) + "H");
+    console_.write("\x1b[" + std::to_string(position.row) + ";" + std::to_string(position.column) +
+                   "H");
     return;
   }
   std::string move = "\r";

@@ -46,6 +46,7 @@ class PosixTerminal : public Terminal {
   std::optional<unsigned char> read_byte(int timeout_ms);
   PosixConsole& console_;
   bool input_is_terminal_;
+  /// Whether standard error is a terminal, as the console found it.
   bool output_is_terminal_;
   bool in_dialogue_ = false;
   bool raw_mode_ = false;

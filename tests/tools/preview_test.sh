@@ -99,7 +99,7 @@ cases='png  default  1
 png  --dvi    1
 pdf  default  0.15
 pdf  --dvi    0.15
-svg  default  0.15
+svg  --via-tex  0.15
 svg  --pdf    0.15
 eps  default  0.15
 eps  --pdf    0.15'
@@ -183,7 +183,7 @@ same_ink() {
     else fail "$n ($run): parts of the figure that only one page has (mm² lacking on each, or why): $apart"; fi
   done
 }
-latin_routes="pdf pdf:--dvi eps eps:--pdf svg svg:--pdf png png:--dvi"
+latin_routes="pdf pdf:--dvi eps eps:--pdf svg svg:--via-tex svg:--pdf png png:--dvi"
 if command -v rsvg-convert >/dev/null 2>&1; then
   for f in lines fills circles arrows fonts vertical; do
     # shellcheck disable=SC2086 # the routes are separate words
@@ -192,6 +192,16 @@ if command -v rsvg-convert >/dev/null 2>&1; then
 else
   echo "note: rsvg-convert is not installed (librsvg2-bin); the ink of the exports is not compared"
 fi
+
+# SVG without TeX: vxtconv --svg itself, its text as text, no LaTeX run,
+# the page its canvas with the margin around it (width in mm).
+"$conv" fig.vxt canvas.svg --svg >/dev/null 2>&1
+svg_width() { sed -n 's/^<svg .* width="\([0-9.]*\)mm".*/\1/p' "$1"; }
+if pv fig.vxt own.svg --margin 5mm --keep keep-own >own.err 2>&1 && grep -q '<text' own.svg &&
+   [ ! -e keep-own/preview.log ]; then
+  if near "$(svg_width own.svg)" "$(awk -v c="$(svg_width canvas.svg)" 'BEGIN { print c + 10 }')" 0.001; then pass
+  else fail "the SVG page is $(svg_width own.svg) mm wide, its canvas $(svg_width canvas.svg) mm"; fi
+else fail "the SVG is not vxtconv's own: $(tr '\n' ' ' <own.err)"; fi
 
 # --format for a name without a known extension; without an output name
 # the figure goes beside the input.
@@ -314,6 +324,7 @@ if command -v uplatex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
     for run in $runs; do
       fmt=${run%--*} route= expected=e-upTeX
       [ "$run" = "$fmt" ] || route=--pdf expected=LuaHBTeX
+      [ "$run" = svg ] && route=--via-tex
       k=keep-$n-$run
       if ! pv "$f" "$n-$run.$fmt" $route --keep $k >"$n-$run.err" 2>&1; then
         fail "$n ($run) failed: $(tr '\n' ' ' <"$n-$run.err")"; continue

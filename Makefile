@@ -91,15 +91,20 @@ gallery: converter
 	done
 	@echo "wrote $(BUILD)/gallery/*.png, *.pdf and *.svg"
 
-# A Debian package of the converter, the preview, the man pages, the LaTeX package and its
-# documentation, on a Release build of its own: $(DEB_BUILD)/vxtconv_VERSION-1_ARCH.deb. Needs
+# A Debian package of the converter (linked against the shared C and C++ libraries, as Debian
+# links its programs, so that their updates reach it), the preview, the man pages, the bash
+# completion, the LaTeX package and its documentation, on a Release build of its own:
+# $(DEB_BUILD)/vxtconv_VERSION-1_ARCH.deb, checked by lintian where it is installed. Needs
 # dpkg-dev and file (for the library dependencies) and lualatex (for the documentation).
 DEB_BUILD ?= $(BUILD)-deb
 deb:
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DVXTCONV_TESTS=OFF -DVXTCONV_DOC=ON $(CMAKE_FLAGS)
+	  -DVXTCONV_TESTS=OFF -DVXTCONV_DOC=ON -DVXTCONV_DEB=ON -DVXTCONV_STATIC=OFF $(CMAKE_FLAGS)
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
+	@if command -v lintian >/dev/null 2>&1; then \
+	  lintian --fail-on error,warning $(DEB_BUILD)/vxtconv_*.deb && echo "lintian: no error, no warning"; \
+	else echo "lintian is not installed (apt-get install lintian): the package is not checked" >&2; fi
 	@ls $(DEB_BUILD)/vxtconv_*.deb
 
 # The LaTeX package for CTAN, as l3build makes it once the package's regression tests pass:

@@ -31,7 +31,7 @@ mkdir home
 user() { env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME="$work/home" LC_ALL=C.UTF-8 "$@"; }
 
 # The places where the package puts anything, before it comes.
-places="/usr/bin /usr/share/man/man1 /usr/share/doc /usr/share/texmf"
+places="/usr/bin /usr/share/man/man1 /usr/share/doc /usr/share/texmf /usr/share/bash-completion /usr/share/lintian"
 # shellcheck disable=SC2086 # one word per place
 find $places | sort >before.list
 
@@ -68,9 +68,27 @@ if command -v pdftotext >/dev/null 2>&1; then
   esac
 fi
 for page in vxtconv vxtconv-preview; do
-  if head -n 1 "/usr/share/man/man1/$page.1" 2>/dev/null | grep -q "\"vxtconv $version\""; then pass
-  else fail "no man page $page(1) of version $version"; fi
+  if gzip -dc "/usr/share/man/man1/$page.1.gz" 2>/dev/null | head -n 1 | grep -q "\"vxtconv $version\""; then pass
+  else fail "no compressed man page $page(1) of version $version"; fi
 done
+# As Debian has it: the copyright in its machine-readable form, a
+# changelog of this version, the converter linked against the shared C
+# and C++ libraries.
+if head -n 1 /usr/share/doc/vxtconv/copyright 2>/dev/null |
+   grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'; then pass
+else fail "no copyright file in Debian's machine-readable form"; fi
+if gzip -dc /usr/share/doc/vxtconv/changelog.Debian.gz 2>/dev/null | head -n 1 | grep -q "^vxtconv ($version-1) "; then pass
+else fail "no changelog.Debian.gz that begins with version $version-1"; fi
+case $(LC_ALL=C readelf -d /usr/bin/vxtconv 2>&1) in
+  *'NEEDED'*'libstdc++'*|*'NEEDED'*'libc.so'*) pass ;;
+  *) fail "/usr/bin/vxtconv is not linked against the shared C and C++ libraries" ;;
+esac
+# The bash completion, where bash-completion looks, offers the option words.
+completions=$(pkg-config --variable=completionsdir bash-completion 2>/dev/null)
+completions=${completions:-/usr/share/bash-completion/completions}
+if [ -f "$completions/vxtconv" ] &&
+   [ "$(user bash -c '. "$1"; COMP_WORDS=(vxtconv -NOR); COMP_CWORD=1; _vxtconv; echo "${COMPREPLY[*]}"' sh "$completions/vxtconv")" = -NOROTATE ]; then pass
+else fail "no bash completion of vxtconv in $completions"; fi
 if command -v gs >/dev/null 2>&1; then
   if user vxtconv-preview fig.vxt fig.pdf >preview.out 2>&1 && [ -s fig.pdf ]; then pass
   else fail "vxtconv-preview on the PATH: $(tr '\n' ' ' <preview.out)"; fi

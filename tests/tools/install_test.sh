@@ -32,6 +32,13 @@ for f in bin/vxtconv bin/vxtconv-preview share/texmf/tex/latex/vxtconv/vxtconv.s
   if [ -f "$prefix/$f" ]; then pass; else fail "not installed: $f"; fi
 done
 [ -x "$prefix/bin/vxtconv-preview" ] || fail "bin/vxtconv-preview is not executable"
+# The documentation comes with a plain install wherever lualatex and the
+# markdown package are there (unless the build turned it off).
+if command -v lualatex >/dev/null 2>&1 && [ -n "$(kpsewhich markdown.sty)" ] &&
+   ! grep -q '^VXTCONV_DOC:[A-Z]*=OFF$' "$build/CMakeCache.txt"; then
+  if [ -s "$prefix/share/texmf/doc/latex/vxtconv/vxtconv.pdf" ]; then pass
+  else fail "lualatex is here, but a plain install left out share/texmf/doc/latex/vxtconv/vxtconv.pdf"; fi
+fi
 
 # The man pages carry the version and the date of the package's \ProvidesPackage line.
 provides=$(sed -n 's|^\\ProvidesPackage{vxtconv}\[\([0-9/]*\) v\([0-9.]*\) .*|\1 \2|p' "$src/latex/vxtconv.sty")

@@ -101,32 +101,53 @@ double rows_below_top(const ConverterState& state, size_t n, float height) {
                      static_cast<double>(single_from_bits(kRowSpacingBits))));
 }
 
+// Writes `text` as a \shortstack, one character per row, at the written x of pen x `x`, ends
+// the line and notes its far corner; returns the height of its rows.
+float write_shortstack(ConverterState& state, std::span<const TextChar> text, StringKind kind,
+                       int16_t x) {
+  LineWriter& work = *state.work;
+  work.put("\\shortstack{");
+  int16_t widest = 0;
+  float height = 0.0f;
+  double row_height = char_height(state, string_height_index(state, kind));
+  for (size_t i = 0; i < text.size(); ++i) {
+    height = to_single(row_height + height);
+    widest = std::max(widest, row_width(state, text[i], kind));
+    write_stack_item(state, text[i], kind);
+    work.put(i + 1 == text.size() ? "}}}" : " \\\\ ");
+  }
+  if (text.empty()) work.put("}}}");
+  work.end_line();
+  int16_t y0 = written_y(state, state.pen_y);
+  note_point(state, add16(written_x(state, x), widest), real_to_int16(y0 + spaced(height)));
+  return height;
+}
+
+// The head of a split stack, in a column of its own one column step left of pen x `x`.
 void write_head_column(ConverterState& state, std::span<const TextChar> head, StringKind kind,
-                       int16_t y0) {
-  state.pen_x = sub16(state.pen_x, column_step(state));
-  int16_t x2 = written_x(state, state.pen_x);
+                       int16_t x, int16_t y0) {
+  int16_t head_x = sub16(x, column_step(state));
+  int16_t x2 = written_x(state, head_x);
   begin_put(state, x2, y0);
   state.work->put("{{").put(state.font_command);
   note_point(state, x2, y0);
-  float head_height = 0.0f;
-  write_shortstack(state, head, kind, head_height);
-  state.pen_x = add16(state.pen_x, column_step(state));
+  write_shortstack(state, head, kind, head_x);
   ++state.line_tally;
 }
 
-void split_stack(ConverterState& state, std::vector<TextChar>& text, StringKind kind, float& height,
-                 int16_t y0) {
+// A stack of `height` too tall for the frame, at pen x `x`: its tail in the first column and
+// its head beside it; returns the height of the first column.
+float split_stack(ConverterState& state, std::vector<TextChar>& text, StringKind kind, float height,
+                  int16_t x, int16_t y0) {
   size_t n = text.size();
   double fit = rows_below_top(state, n, height);
   size_t r = kind == StringKind::k ? n / 2 : s_string_break(text);
-  if (r == 0 && kind == StringKind::s) {
-    write_shortstack(state, text, kind, height);
-    return;
-  }
+  if (r == 0 && kind == StringKind::s) return write_shortstack(state, text, kind, x);
   std::vector<TextChar> head(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(r));
   if (static_cast<double>(r) <= fit) head.resize(static_cast<size_t>(fit), plain_char(' '));
-  write_shortstack(state, std::span<const TextChar>(text).subspan(r), kind, height);
-  write_head_column(state, head, kind, y0);
+  float tail_height = write_shortstack(state, std::span<const TextChar>(text).subspan(r), kind, x);
+  write_head_column(state, head, kind, x, y0);
+  return tail_height;
 }
 
 }  // namespace
@@ -157,38 +178,15 @@ void write_stacked(ConverterState& state, StringKind kind) {
   bool small = state.options.small != 0;
   if (!small && right_of_middle(state) && state.box.ymax < top)
     shift = sub16(shift, column_step(state));
-  state.pen_x = sub16(state.pen_x, shift);
+  int16_t x = sub16(state.pen_x, shift);
   if (small && state.box.ymax < top) shrink_font(state, top);
-  int16_t x1 = written_x(state, state.pen_x);
+  int16_t x1 = written_x(state, x);
   begin_put(state, x1, y0);
   state.work->put("{{").put(state.font_command).put(' ');
   note_point(state, x1, y0);
-  if (!small && state.box.ymax < top)
-    split_stack(state, text, kind, height, y0);
-  else
-    write_shortstack(state, text, kind, height);
-  state.pen_x = add16(state.pen_x, shift);
-  state.pen_y = real_to_int16(state.pen_y - spaced(height));
-}
-
-void write_shortstack(ConverterState& state, std::span<const TextChar> text, StringKind kind,
-                      float& height) {
-  LineWriter& work = *state.work;
-  work.put("\\shortstack{");
-  int16_t widest = 0;
-  height = 0.0f;
-  double row_height = char_height(state, string_height_index(state, kind));
-  for (size_t i = 0; i < text.size(); ++i) {
-    height = to_single(row_height + height);
-    widest = std::max(widest, row_width(state, text[i], kind));
-    write_stack_item(state, text[i], kind);
-    work.put(i + 1 == text.size() ? "}}}" : " \\\\ ");
-  }
-  if (text.empty()) work.put("}}}");
-  work.end_line();
-  int16_t y0 = written_y(state, state.pen_y);
-  note_point(state, add16(written_x(state, state.pen_x), widest),
-             real_to_int16(y0 + spaced(height)));
+  float written = !small && state.box.ymax < top ? split_stack(state, text, kind, height, x, y0)
+                                                 : write_shortstack(state, text, kind, x);
+  state.pen_y = real_to_int16(state.pen_y - spaced(written));
 }
 
 int16_t column_step(const ConverterState& state) {

@@ -12,10 +12,6 @@ namespace vxt {
 void write_rotated(ConverterState& state, StringKind kind);
 /// The stacked form: one character per row, split in two columns or shrunk when too tall.
 void write_stacked(ConverterState& state, StringKind kind);
-/// Writes `text` as a \shortstack, one character per row, ends the line and notes its far
-/// corner; sets `height`.
-void write_shortstack(ConverterState& state, std::span<const TextChar> text, StringKind kind,
-                      float& height);
 /// Distance between the two columns of a split stack at the current size.
 int16_t column_step(const ConverterState& state);
 

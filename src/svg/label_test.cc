@@ -1,0 +1,91 @@
+#include "svg/label.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vxt::svg {
+namespace {
+
+// The widths, kerns and ligatures are cmr10's (tftopl): A 0.750002, V 0.750002 and the kern
+// A V -0.111112; f i turn into the ligature fi of 0.555557; g 0.500002 deep 0.194445; a
+// 0.500002, b 0.555557 high 0.694445, a 0.430555 high; the space 0.333334 and after a
+// sentence 0.111112 more; the full stop 0.277779.
+struct GlyphAt {
+  std::string text;
+  double x, y;
+};
+
+std::vector<GlyphAt> glyphs_of(const Label& label) {
+  std::vector<GlyphAt> out;
+  for (const Glyph& g : label.glyphs) out.push_back({std::string(g.text), g.x, g.y});
+  return out;
+}
+
+void expect_glyphs(const std::string& text, const std::vector<GlyphAt>& expected,
+                   double width) {
+  Label label;
+  set_label(text, label);
+  std::vector<GlyphAt> got = glyphs_of(label);
+  ASSERT_EQ(got.size(), expected.size()) << text;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].text, expected[i].text) << text << " glyph " << i;
+    EXPECT_NEAR(got[i].x, expected[i].x, 1e-3) << text << " glyph " << i;
+    EXPECT_NEAR(got[i].y, expected[i].y, 1e-3) << text << " glyph " << i;
+  }
+  EXPECT_NEAR(label.width, width, 1e-3) << text;
+}
+
+TEST(Label, SetsEachGlyphWhereTexSetsIt) {
+  // A kern between A and V.
+  expect_glyphs("\\xpt\\rm AV", {{"A", 0, 0}, {"V", 6.3889, 0}}, 13.88892);
+  // f and i make one glyph, the ligature.
+  expect_glyphs("\\xpt\\rm fig", {{"\uFB01", 0, 0}, {"g", 5.55557, 0}}, 10.55559);
+  // ~ is a space of the font's width, a blank after a full stop a wider one.
+  expect_glyphs("\\xpt\\rm a~b", {{"a", 0, 0}, {"b", 8.33336, 0}}, 13.88893);
+  expect_glyphs("\\xpt\\rm a. b", {{"a", 0, 0}, {".", 5.00002, 0}, {"b", 12.22227, 0}},
+                17.77784);
+  // A size command selects the font of its design size: cmr10 scaled for 10.95 pt.
+  expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
+}
+
+TEST(Label, AStackCentresItsRowsTheConvertersSizeApart) {
+  // Rows 0.75472 of 10 pt apart, the last on the baseline, each centred on the widest.
+  Label label;
+  set_label("\\xpt\\rm \\shortstack{a \\\\ b}", label);
+  std::vector<GlyphAt> got = glyphs_of(label);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NEAR(got[0].x, 0.277775, 1e-3);
+  EXPECT_NEAR(got[0].y, 7.5472, 1e-3);
+  EXPECT_NEAR(got[1].x, 0, 1e-3);
+  EXPECT_NEAR(got[1].y, 0, 1e-3);
+  EXPECT_NEAR(label.width, 5.55557, 1e-3);
+  EXPECT_NEAR(label.height, 7.5472 + 4.30555, 1e-3);
+}
+
+TEST(Label, ABoxAtTheBottomLeftRaisesTheTextByItsDepth) {
+  Label label;
+  set_label("\\xpt\\rm \\makebox(0,0)[bl]{g}", label);
+  ASSERT_EQ(label.glyphs.size(), 1u);
+  EXPECT_NEAR(label.glyphs[0].y, 1.94445, 1e-3);
+  EXPECT_NEAR(label.depth, 0, 1e-9);
+  EXPECT_NEAR(label.height, 4.30555 + 1.94445, 1e-3);
+}
+
+TEST(Label, JapaneseTextIsFullWidthAQuarterApartFromLatin) {
+  // \twelvedm: 9.62216 pt at the scale 1.2 a character; xkanjiskip a quarter of it.
+  Label label;
+  set_label("\\xiipt\\rm\\twelvedm \xE3\x81\x82\xE3\x81\x84", label);
+  ASSERT_EQ(label.glyphs.size(), 2u);
+  EXPECT_EQ(label.glyphs[0].font.kanji_family, 'm');
+  EXPECT_NEAR(label.glyphs[1].x, 11.546592, 1e-3);
+  EXPECT_NEAR(label.width, 2 * 11.546592, 1e-3);
+  set_label("\\xpt\\rm\\tendg \xE3\x81\x82" "a", label);
+  ASSERT_EQ(label.glyphs.size(), 2u);
+  EXPECT_EQ(label.glyphs[0].font.kanji_family, 'g');
+  EXPECT_NEAR(label.glyphs[1].x, 9.62216 * 1.25, 1e-3);
+}
+
+}  // namespace
+}  // namespace vxt::svg

@@ -1,0 +1,118 @@
+#include "svg/picture_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vxt::svg {
+namespace {
+
+// Pens: 6, 11 and 17 milli-inches of 4736 sp for thin, thick and Thick, dots 2 more; a
+// milli-inch pen step is 0.072265625 pt, a point 2540 / 72.27 units.
+constexpr double kMil = 4736.0 / 65536.0 * 2540.0 / 72.27;
+
+// What the reader drew, one line a call, with its numbers.
+class RecordingCanvas : public Canvas {
+ public:
+  std::vector<std::string> calls;
+  std::vector<std::vector<double>> numbers;
+
+  void fill(const std::vector<Point>& points, double level, const Pens&) override {
+    record("fill", points, {level});
+  }
+  void stroke(const std::vector<Point>& points, const Pens& pens) override {
+    record("stroke", points, {pens.line});
+  }
+  void segments(const std::vector<Point>& ends, double width, const Pens&) override {
+    record("segments", ends, {width});
+  }
+  void dots(const std::vector<Point>& centres, const Pens& pens) override {
+    record("dots", centres, {pens.dot});
+  }
+  void patterned(Point from, Point to, const std::vector<double>& pattern, double width,
+                 const Pens&) override {
+    std::vector<double> extra = {width};
+    extra.insert(extra.end(), pattern.begin(), pattern.end());
+    record("patterned", {from, to}, extra);
+  }
+  void circle(Point centre, double radius, bool disc, const Pens& pens) override {
+    record(disc ? "disc" : "circle", {centre}, {radius, pens.line});
+  }
+  void label(Point at, const Label& label, bool turned) override {
+    std::string text;
+    for (const Glyph& g : label.glyphs) text += g.text;
+    record((turned ? "turned " : "label ") + text, {at}, {});
+  }
+
+ private:
+  void record(const std::string& what, const std::vector<Point>& points,
+              const std::vector<double>& extra) {
+    calls.push_back(what);
+    std::vector<double> all;
+    for (const Point& p : points) all.insert(all.end(), {p.x, p.y});
+    all.insert(all.end(), extra.begin(), extra.end());
+    numbers.push_back(all);
+  }
+};
+
+struct Case {
+  const char* name;
+  std::vector<std::string> lines;
+  std::vector<std::string> calls;
+  std::vector<std::vector<double>> numbers;
+};
+
+TEST(PictureReader, DrawsEachCommandAsThePackageDoes) {
+  const Case cases[] = {
+      {"a path with the pen of its line width",
+       {"\\thicklines", "\\path(0,0)(100,0)"},
+       {"stroke"},
+       {{0, 0, 100, 0, 11 * kMil}}},
+      {"a shaded path: filled, then outlined",
+       {"\\shade[0.4]\\path(0,0)(100,0)(100,100)"},
+       {"fill", "stroke"},
+       {{0, 0, 100, 0, 100, 100, 0.4}, {0, 0, 100, 0, 100, 100, 6 * kMil}}},
+      {"an arrow head: its points on the lines after it, filled without an outline",
+       {"\\shadingwithoutoutline", "\\blacken", "\\path(0,0)", "(10,10)", "% a comment",
+        "(20,0)(0,0)", "\\outlinedshading", "\\path(0,0)(5,5)"},
+       {"fill", "stroke"},
+       {{0, 0, 10, 10, 20, 0, 0, 0, 1}, {0, 0, 5, 5, 6 * kMil}}},
+      {"a fill of one point, and the fill used up by it",
+       {"\\whiten", "\\path(0,0)", "\\path(0,0)(1,1)(2,0)"},
+       {"stroke"},
+       {{0, 0, 1, 1, 2, 0, 6 * kMil}}},
+      {"dots as near the gap apart as whole gaps allow, the last inside the line",
+       {"\\dottedline{75}(0,0)(300,0)"},
+       {"patterned"},
+       {{0, 0, 337.5, 0, 8 * kMil, 0, 75}}},
+      {"dashes: three in 1000 units, the pen's ends counted in their ink",
+       {"\\dashline[50]{250}(0,0)(1000,0)"},
+       {"patterned"},
+       {{0, 0, 1053.7667, 0, 6 * kMil, 261.6443, 107.5335}}},
+      {"a disc and a circle of a negative diameter",
+       {"\\put(100,-200){\\circle*{100}}", "\\Thicklines", "\\put(0,0){\\circle{-40}}"},
+       {"disc", "circle"},
+       {{100, -200, 50, 6 * kMil}, {0, 0, 20, 17 * kMil}}},
+      {"a label and a turned one",
+       {"\\put(10,20){{\\xpt\\rm Ab}}", "\\put(30,40){\\special{rt 0 0 -1.57080}%",
+        "{\\xpt\\rm \\makebox(0,0)[bl]{up}}%", "\\special{rt 0 0 0}}"},
+       {"label Ab", "turned up"},
+       {{10, 20}, {30, 40}}},
+  };
+  for (const Case& c : cases) {
+    RecordingCanvas canvas;
+    PictureReader reader(canvas);
+    for (const std::string& line : c.lines) reader.line(line);
+    reader.finish();
+    ASSERT_EQ(canvas.calls, c.calls) << c.name;
+    for (size_t i = 0; i < c.numbers.size(); ++i) {
+      ASSERT_EQ(canvas.numbers[i].size(), c.numbers[i].size()) << c.name << " call " << i;
+      for (size_t k = 0; k < c.numbers[i].size(); ++k)
+        EXPECT_NEAR(canvas.numbers[i][k], c.numbers[i][k], 1e-3) << c.name << " call " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace vxt::svg

@@ -379,6 +379,13 @@ if command -v uplatex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
   if { [ "$text" = café ] || [ "$text" = "cafe$(printf '\314\201')" ]; } &&
      head -n 1 keep-latin/preview.log | grep -q '^This is pdfTeX'; then pass
   else fail "latin: not set by pdflatex as café but '$text': $(tr '\n' ' ' <latin.err)"; fi
+  # A drawing made on a DOS machine: e acute is 0x82 in code page 850.
+  # Named, it is set as the UTF-8 drawing above is.
+  vxt dos.vxt '%,0,fixture,' 'M,2,1000,1000,' "S,0,$(printf 'caf\202'),"
+  text=
+  pv dos.vxt dos.pdf --encoding cp850 >dos.err 2>&1 && text=$(pdftotext dos.pdf - 2>/dev/null | tr -d ' \n\f')
+  if [ "$text" = café ] || [ "$text" = "cafe$(printf '\314\201')" ]; then pass
+  else fail "dos: --encoding cp850 not set as café but '$text': $(tr '\n' ' ' <dos.err)"; fi
 
   # Converted files in Shift_JIS and EUC-JP, told by their bytes or named
   # by --kanji, go through platex with the matching -kanji; with

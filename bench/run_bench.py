@@ -105,8 +105,13 @@ def start(argv, **where):
     return os.posix_spawn(argv[0], argv, os.environ, file_actions=file_actions(**where))
 
 
+# The system time of every child that finish has waited for, in order.
+SYSTEM_TIMES = []
+
+
 def finish(pid):
-    _, status = os.waitpid(pid, 0)
+    _, status, usage = os.wait4(pid, 0)
+    SYSTEM_TIMES.append(usage.ru_stime)
     return os.waitstatus_to_exitcode(status)
 
 
@@ -436,9 +441,20 @@ def main(argv):
 
         if huge:
             huge_out = os.path.join(out_dir, "huge.tex")
-            p = Pair("gigabyte", lambda: run_ok([conv, huge, huge_out]), named(big))
-            rows.append(Row("1 GB mixed / 100 MB mixed", p.run(PAIRS["gigabyte"][pick]), 10.3,
-                            p.times()))
+            system = {"huge": [], "big": []}
+
+            def system_time(run, side):
+                def timed():
+                    seconds = run()
+                    system[side].append(SYSTEM_TIMES[-1])
+                    return seconds
+                return timed
+
+            p = Pair("gigabyte", system_time(lambda: run_ok([conv, huge, huge_out]), "huge"),
+                     system_time(named(big), "big")).run(PAIRS["gigabyte"][pick])
+            ratio = statistics.median(system["huge"]) / statistics.median(system["big"])
+            rows.append(Row("1 GB mixed / 100 MB mixed", p, 10.3,
+                            "%s; system time %.1fx" % (p.times(), ratio)))
             os.unlink(huge_out)
         else:
             rows.append(Row("1 GB mixed / 100 MB mixed", None, 10.3, "left out (--no-gigabyte)"))

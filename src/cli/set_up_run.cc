@@ -65,9 +65,10 @@ void refuse_drawing_as_output(const ConverterState& state, FileKind kind, FileSy
       .in_file(state.output_name);
 }
 
-// Completes the output name and checks what it names: the console for none or "-", else a
-// file that is neither the input nor a drawing.
-void settle_output(ConverterState& state, Console& console, FileSystem& fs) {
+// Completes the output name and checks what it names: the console for none or "-" (no plan),
+// else a file that is neither the input nor a drawing.
+std::unique_ptr<OutputPlan> settle_output(ConverterState& state, Console& console,
+                                          FileSystem& fs) {
   FileKind kind = state.options.svg ? FileKind::svg_output : FileKind::output;
   std::string typed = state.output_name;
   if (typed == kStandardStreamName) state.output_name.clear();
@@ -75,11 +76,12 @@ void settle_output(ConverterState& state, Console& console, FileSystem& fs) {
   complete_file_name(state.output_name, kind);
   if (state.output_name.empty()) {
     state.output_name = kConsoleName;
-    return;
+    return nullptr;
   }
   warn_of_directory(typed, state.output_name, console, fs);
-  fs.check_output_name(state.output_name, state.input_name);
+  std::unique_ptr<OutputPlan> plan = fs.check_output_name(state.output_name, state.input_name);
   refuse_drawing_as_output(state, kind, fs);
+  return plan;
 }
 
 bool ends_in_svg(const std::string& name) {
@@ -88,9 +90,9 @@ bool ends_in_svg(const std::string& name) {
 
 }  // namespace
 
-void set_up_run(ConverterState& state, const std::vector<std::string>& args,
-                const VersionTexts& versions, Console& console, Terminal& terminal,
-                FileSystem& fs) {
+std::unique_ptr<OutputPlan> set_up_run(ConverterState& state, const std::vector<std::string>& args,
+                                       const VersionTexts& versions, Console& console,
+                                       Terminal& terminal, FileSystem& fs) {
   CommandLine line = split_arguments(args);
   if (line.third_name)
     throw Failure(FailureKind::usage, "").because("a third name before the options: " + *line.third_name);
@@ -102,10 +104,11 @@ void set_up_run(ConverterState& state, const std::vector<std::string>& args,
   state.output_name = line.output_name;
   find_input(state, versions, console, fs);
   if (state.options.interactive) interactive_set_up(state, console, terminal);
-  settle_output(state, console, fs);
+  std::unique_ptr<OutputPlan> plan = settle_output(state, console, fs);
   if (!state.options.svg && ends_in_svg(state.output_name))
     warn(console, "", 0, "the picture is written to " + quoted(state.output_name) +
                              " as LaTeX, not SVG; give --svg for an SVG picture");
+  return plan;
 }
 
 }  // namespace vxt

@@ -17,9 +17,10 @@ struct VersionTexts {
 };
 
 /// Reads the command line into the options and the two names, probes the input (the usage
-/// screen ends the run when it is missing) and runs the dialogue.
-void set_up_run(ConverterState& state, const std::vector<std::string>& args,
-                const VersionTexts& versions, Console& console, Terminal& terminal,
-                FileSystem& fs);
+/// screen ends the run when it is missing) and runs the dialogue; the plan of the output
+/// file, none for the console.
+std::unique_ptr<OutputPlan> set_up_run(ConverterState& state, const std::vector<std::string>& args,
+                                       const VersionTexts& versions, Console& console,
+                                       Terminal& terminal, FileSystem& fs);
 
 }  // namespace vxt

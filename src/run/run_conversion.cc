@@ -152,11 +152,10 @@ void refuse_warnings_if_strict(const ConverterState& state, const Console& conso
 }
 
 // The input, opened and with its encoding settled, once the banner is shown.
-std::unique_ptr<ByteSource> open_input(ConverterState& state, Console& console, FileSystem& fs) {
-  std::unique_ptr<ByteSource> input = state.input_name == kStandardStreamName
-                                          ? fs.open_standard_input()
-                                          : fs.open_input(state.input_name);
-  settle_automatic_encoding(state, *input, console);
+OpenedInput open_input(ConverterState& state, Console& console, FileSystem& fs) {
+  OpenedInput input = state.input_name == kStandardStreamName ? fs.open_standard_input()
+                                                              : fs.open_input(state.input_name);
+  settle_automatic_encoding(state, *input.source, console);
   if (!state.options.quiet) {
     console.write(banner_line());
     console.line_end();
@@ -172,6 +171,13 @@ void read_header_lines(ConverterState& state, LineReader& input) {
   input.read_text_line(state.record_line);
   warn_of_lone_lf(state, input, state.record_line);
 }
+
+// Where the picture goes: the plan of the output file (none for the console), and the input,
+// which it must never be.
+struct PictureDestination {
+  std::unique_ptr<OutputPlan> plan;
+  FileIdentity input;
+};
 
 // What pass 1 hands on to pass 2.
 struct WorkResult {
@@ -207,12 +213,12 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, const Conso
   return result;
 }
 
-void write_picture(const ConverterState& state, const WorkResult& work, Console& console,
-                   FileSystem& fs) {
-  bool to_console = state.output_name == kConsoleName;
+void write_picture(const ConverterState& state, const WorkResult& work, PictureDestination target,
+                   Console& console, FileSystem& fs) {
+  bool to_console = target.plan == nullptr;
   std::unique_ptr<OutputFile> output =
       to_console ? std::make_unique<ConsoleOutput>(console.screen_output())
-                 : fs.create_output(state.output_name);
+                 : fs.create_output(std::move(target.plan), target.input);
   Stars stars{console, work.tally / 80 + 1, to_console, state.options.quiet};
   LineWriter out(*output);
   if (state.options.svg) {
@@ -242,16 +248,19 @@ void write_picture(const ConverterState& state, const WorkResult& work, Console&
   if (!state.options.quiet) console.line_end();
 }
 
-void convert(ConverterState& state, Console& console, FileSystem& fs) {
+void convert(ConverterState& state, std::unique_ptr<OutputPlan> plan, Console& console,
+             FileSystem& fs) {
   WorkResult work;
+  PictureDestination target{std::move(plan), {}};
   {
-    std::unique_ptr<ByteSource> input_file = open_input(state, console, fs);
-    LineReader input(*input_file);
+    OpenedInput input_file = open_input(state, console, fs);
+    target.input = input_file.identity;
+    LineReader input(*input_file.source);
     read_header_lines(state, input);
     work = write_work_file(state, input, console, fs);
   }
   release_record_line(state);
-  write_picture(state, work, console, fs);
+  write_picture(state, work, std::move(target), console, fs);
 }
 
 // Our line after the original ones: the cause, at the file it names or else at the input line
@@ -318,10 +327,11 @@ int run_conversion(const std::vector<std::string>& args, Console& console, Termi
     }
     std::vector<std::string> words = args;
     take_long_options(words, state.options);
-    set_up_run(state, words, {kVersionText, kVersionFormula}, console, terminal, fs);
+    std::unique_ptr<OutputPlan> plan =
+        set_up_run(state, words, {kVersionText, kVersionFormula}, console, terminal, fs);
     // The start values are the state's own; the text tables follow the final options.
     init_text_tables(state);
-    convert(state, console, fs);
+    convert(state, std::move(plan), console, fs);
     return 0;
   } catch (const Failure& failure) {
     report(failure, state, console, terminal);

@@ -125,19 +125,25 @@ InputProbe FakeFileSystem::probe_input(const std::string& name) {
   return it->second.empty() ? InputProbe::empty : InputProbe::present;
 }
 
-void FakeFileSystem::check_output_name(const std::string& name, const std::string& input_name) {
-  if (directories.count(name) != 0 || name == input_name) throw Failure(failure_text(SystemFailure::access_error));
+std::unique_ptr<OutputPlan> FakeFileSystem::check_output_name(const std::string& name,
+                                                              const std::string& input_name) {
+  if (directories.count(name) != 0 || name == input_name)
+    throw Failure(failure_text(SystemFailure::access_error));
+  auto plan = std::make_unique<OutputPlan>();
+  plan->name = name;
+  plan->input_name = input_name;
+  return plan;
 }
 
-std::unique_ptr<ByteSource> FakeFileSystem::open_input(const std::string& name) {
+OpenedInput FakeFileSystem::open_input(const std::string& name) {
   fail_if_listed(*this, name);
   auto it = files.find(name);
   if (it == files.end()) throw Failure("File not found");
-  return std::make_unique<StringSource>(it->second, input_reads);
+  return {std::make_unique<StringSource>(it->second, input_reads), {}};
 }
 
-std::unique_ptr<ByteSource> FakeFileSystem::open_standard_input() {
-  return std::make_unique<StringSource>(standard_input, input_reads);
+OpenedInput FakeFileSystem::open_standard_input() {
+  return {std::make_unique<StringSource>(standard_input, input_reads), {}};
 }
 
 std::string FakeFileSystem::regular_file_start(const std::string& name, size_t size) {
@@ -150,7 +156,9 @@ std::unique_ptr<WorkFile> FakeFileSystem::create_work_file() {
   return std::make_unique<FakeWorkFile>(*this);
 }
 
-std::unique_ptr<OutputFile> FakeFileSystem::create_output(const std::string& name) {
+std::unique_ptr<OutputFile> FakeFileSystem::create_output(std::unique_ptr<OutputPlan> plan,
+                                                          const FileIdentity&) {
+  const std::string name = plan->name;
   fail_if_listed(*this, name);
   log.push_back("create " + name);
   return std::make_unique<FakeOutput>(*this, name);

@@ -42,6 +42,18 @@ class FdSource : public ByteSource {
   off_t start_;
 };
 
+// Where the set-up check found that the output goes.
+struct DiskOutputPlan : OutputPlan {
+  OutputPlace place;
+};
+
+OpenedInput opened(FileOperations& ops, Fd fd, const std::string& name, off_t start = 0) {
+  struct stat info;
+  FileIdentity identity;
+  if (ops.stat_open(fd.get(), info) == 0) identity = {info.st_dev, info.st_ino};
+  return {std::make_unique<FdSource>(ops, std::move(fd), name, start), identity};
+}
+
 void fail_walk(WalkRefusal refusal, int error, const std::string& name) {
   if (refusal == WalkRefusal::protected_link)
     fail_errno(error, name,
@@ -70,38 +82,36 @@ InputProbe DiskFileSystem::probe_input(const std::string& name) {
   return S_ISREG(info.st_mode) && info.st_size == 0 ? InputProbe::empty : InputProbe::present;
 }
 
-void DiskFileSystem::check_output_name(const std::string& name, const std::string& input_name) {
-  checked_place_ = walk_to_output(directories_, name);
-  checked_name_ = name;
-  input_name_ = input_name;
+std::unique_ptr<OutputPlan> DiskFileSystem::check_output_name(const std::string& name,
+                                                              const std::string& input_name) {
+  auto plan = std::make_unique<DiskOutputPlan>();
+  plan->name = name;
+  plan->input_name = input_name;
+  plan->place = walk_to_output(directories_, name);
   // A name that leads nowhere is reported when the output is created, as the system did.
-  const OutputPlace& place = checked_place_;
+  const OutputPlace& place = plan->place;
   if (place.refusal == WalkRefusal::protected_file) fail_walk(place.refusal, place.error, name);
-  if (place.refusal != WalkRefusal::none || !place.existing) return;
+  if (place.refusal != WalkRefusal::none || !place.existing) return plan;
   if (S_ISDIR(place.existing->mode)) fail_access("this output is a directory", name);
   struct stat input;
   if (ops_.stat(AT_FDCWD, input_name.c_str(), input, 0) == 0 &&
       same_file(facts_of(input), *place.existing))
     fail_is_the_input(name, input_name);
+  return plan;
 }
 
-std::unique_ptr<ByteSource> DiskFileSystem::open_input(const std::string& name) {
+OpenedInput DiskFileSystem::open_input(const std::string& name) {
   Fd fd(ops_.open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) fail_errno(errno, name, kCannotOpenInput);
-  struct stat info;
-  if (ops_.stat_open(fd.get(), info) == 0) input_ = facts_of(info);
-  if (input_name_.empty()) input_name_ = name;
-  return std::make_unique<FdSource>(ops_, std::move(fd), name);
+  return opened(ops_, std::move(fd), name);
 }
 
-std::unique_ptr<ByteSource> DiskFileSystem::open_standard_input() {
+OpenedInput DiskFileSystem::open_standard_input() {
   // A copy of the descriptor, so that closing the input leaves descriptor 0 to the terminal.
   Fd fd(ops_.duplicate(STDIN_FILENO));
   if (fd.get() < 0) fail_errno(errno, "-", "cannot read standard input");
-  struct stat info;
-  if (ops_.stat_open(fd.get(), info) == 0) input_ = facts_of(info);
   off_t start = ops_.seek(fd.get(), 0, SEEK_CUR);
-  return std::make_unique<FdSource>(ops_, std::move(fd), "-", start < 0 ? 0 : start);
+  return opened(ops_, std::move(fd), "-", start < 0 ? 0 : start);
 }
 
 bool DiskFileSystem::is_directory(const std::string& name) {
@@ -125,21 +135,23 @@ std::unique_ptr<WorkFile> DiskFileSystem::create_work_file() {
   return create_anonymous_work_file(ops_);
 }
 
-OutputPlace DiskFileSystem::take_place(const std::string& name) {
-  if (checked_name_ == name) {
-    checked_name_.reset();
-    return std::move(checked_place_);
-  }
-  return walk_to_output(directories_, name);
+OutputPlace DiskFileSystem::take_place(OutputPlan& plan) {
+  if (auto* ours = dynamic_cast<DiskOutputPlan*>(&plan)) return std::move(ours->place);
+  return walk_to_output(directories_, plan.name);
 }
 
-std::unique_ptr<OutputFile> DiskFileSystem::create_output(const std::string& name) {
+std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<OutputPlan> plan,
+                                                          const FileIdentity& input_identity) {
   report_file_size_limit_as_error();
-  OutputPlace place = take_place(name);
+  const std::string& name = plan->name;
+  OutputPlace place = take_place(*plan);
+  FileFacts input;
+  input.dev = static_cast<dev_t>(input_identity.device);
+  input.ino = static_cast<ino_t>(input_identity.inode);
   if (place.refusal != WalkRefusal::none) fail_walk(place.refusal, place.error, name);
   Fd dir(ops_.duplicate(place.dir.get()));
   if (dir.get() < 0) fail_errno(errno, name, kCannotCreateOutput);
-  OutputTarget target{&ops_, std::move(dir), place.leaf, name, input_name_, input_};
+  OutputTarget target{&ops_, std::move(dir), place.leaf, name, plan->input_name, input};
   // The place is the one found at set-up; what its name holds may have changed since.
   FileFacts now;
   if (!target.look(now)) {
@@ -149,7 +161,7 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(const std::string& nam
   // A link to the input made during the run is refused here, and again at the commit.
   FileFacts followed;
   if (check_renamed_over(now, target.look(followed, true) ? std::optional(followed) : std::nullopt,
-                         input_) == CommitCheck::is_input)
+                         input) == CommitCheck::is_input)
     target.fail_is_input();
   // A file planted in a sticky directory during the run is refused as one found at set-up.
   if (!existing_may_be_opened(place.dir_facts, now, directories_.user()))

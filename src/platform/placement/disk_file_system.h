@@ -1,17 +1,15 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "platform/placement/file_system.h"
-#include "platform/placement/output_rules.h"
 #include "platform/placement/path_walk.h"
 #include "platform/system/file_operations.h"
 
 namespace vxt {
 
 /// Files on the disk, through FileOperations and a DirectoryTree. The output name is walked
-/// once, at the set-up check, and the place it leads to is held for the creation. An output is
+/// once, at the set-up check, and the place it leads to goes with the plan. An output is
 /// put in place by one of the ways of new_file_output, write_through_output and direct_output,
 /// chosen by what the target is; the work file is an anonymous file in TMPDIR.
 class DiskFileSystem : public FileSystem {
@@ -20,24 +18,22 @@ class DiskFileSystem : public FileSystem {
       : ops_(ops), directories_(directories) {}
 
   InputProbe probe_input(const std::string& name) override;
-  void check_output_name(const std::string& name, const std::string& input_name) override;
-  std::unique_ptr<ByteSource> open_input(const std::string& name) override;
-  std::unique_ptr<ByteSource> open_standard_input() override;
+  std::unique_ptr<OutputPlan> check_output_name(const std::string& name,
+                                                const std::string& input_name) override;
+  OpenedInput open_input(const std::string& name) override;
+  OpenedInput open_standard_input() override;
   bool is_directory(const std::string& name) override;
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
-  std::unique_ptr<OutputFile> create_output(const std::string& name) override;
+  std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,
+                                            const FileIdentity& input) override;
 
  private:
-  /// The place that the set-up check found for `name`, or a walk now.
-  OutputPlace take_place(const std::string& name);
+  /// The place that the set-up check found, from a plan of ours, or a walk now.
+  OutputPlace take_place(OutputPlan& plan);
 
   FileOperations& ops_;
   DirectoryTree& directories_;
-  std::optional<std::string> checked_name_;
-  OutputPlace checked_place_;
-  std::string input_name_;
-  FileFacts input_;
 };
 
 }  // namespace vxt

@@ -106,8 +106,8 @@ std::string place(FileOperations& ops, const std::string& output, const std::str
   PosixDirectoryTree directories;
   DiskFileSystem files(ops, directories);
   try {
-    files.check_output_name(output, input);
-    std::unique_ptr<OutputFile> file = files.create_output(output);
+    std::unique_ptr<OutputPlan> plan = files.check_output_name(output, input);
+    std::unique_ptr<OutputFile> file = files.create_output(std::move(plan), {});
     file->reserve(bytes.size());
     file->write(bytes.data(), bytes.size());
     file->commit();
@@ -214,6 +214,32 @@ TEST(NewFileOutput, ANewFileThatCannotBeNamedEndsTheRun) {
     EXPECT_EQ(failure, "Device I/O error: cannot put the output in place (Input/output error)");
     EXPECT_EQ(content(scratch.path("out.tex")), kOld);
     EXPECT_EQ(scratch.files(), (std::vector<std::string>{"in.vxt", "out.tex"}));
+  }
+}
+
+// The input as it was opened is never written: a link to it put at the output's name during
+// the run, or the input itself renamed there, is refused, and the input stays whole.
+TEST(OutputPlacement, TheOpenedInputIsNeverTheOutput) {
+  for (bool renamed : {false, true}) {
+    SCOPED_TRACE(renamed ? "renamed" : "linked");
+    Scratch scratch;
+    put(scratch.path("in.vxt"), "drawing");
+    PosixFileOperations ops;
+    PosixDirectoryTree directories;
+    DiskFileSystem files(ops, directories);
+    std::unique_ptr<OutputPlan> plan = files.check_output_name(scratch.path("out.tex"), "in.vxt");
+    OpenedInput input = files.open_input(scratch.path("in.vxt"));
+    if (renamed)
+      ASSERT_EQ(::rename(scratch.path("in.vxt").c_str(), scratch.path("out.tex").c_str()), 0);
+    else
+      ASSERT_EQ(::symlink("in.vxt", scratch.path("out.tex").c_str()), 0);
+    try {
+      files.create_output(std::move(plan), input.identity);
+      ADD_FAILURE() << "the input was opened as the output";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.cause(), "this output is the input file in.vxt");
+    }
+    EXPECT_EQ(content(scratch.path("out.tex")), "drawing");
   }
 }
 

@@ -21,6 +21,29 @@ class OutputFile : public ByteSink {
   virtual void reserve(uint64_t size) { static_cast<void>(size); }
 };
 
+/// Which file an opened input is, so that the output is never written into it; all zero where
+/// the file system cannot tell.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+};
+
+/// An input opened for reading, and which file it is.
+struct OpenedInput {
+  std::unique_ptr<ByteSource> source;
+  FileIdentity identity;
+};
+
+/// What the set-up check found for an output name, for create_output to put the output there.
+/// A file system hands out its own kind, which keeps what it found.
+struct OutputPlan {
+  virtual ~OutputPlan() = default;
+  /// The output as the user named it.
+  std::string name;
+  /// The input as the user named it ("-" for standard input).
+  std::string input_name;
+};
+
 /// The private work file of one run: written in pass 1, read back in pass 2, never left behind.
 class WorkFile : public ByteSink {
  public:
@@ -34,12 +57,14 @@ class FileSystem {
   virtual ~FileSystem() = default;
   /// Looks at an input name without opening it for writing; never creates or deletes anything.
   virtual InputProbe probe_input(const std::string& name) = 0;
-  /// Refuses an output name that names an existing directory or the input file itself.
-  virtual void check_output_name(const std::string& name, const std::string& input_name) = 0;
+  /// Refuses an output name that names an existing directory or the input file itself; the
+  /// plan for create_output.
+  virtual std::unique_ptr<OutputPlan> check_output_name(const std::string& name,
+                                                        const std::string& input_name) = 0;
   /// Opens an input file for reading.
-  virtual std::unique_ptr<ByteSource> open_input(const std::string& name) = 0;
+  virtual OpenedInput open_input(const std::string& name) = 0;
   /// Opens standard input for reading, as an input file.
-  virtual std::unique_ptr<ByteSource> open_standard_input() = 0;
+  virtual OpenedInput open_standard_input() = 0;
   /// Whether `name` names an existing directory, through symbolic links.
   virtual bool is_directory(const std::string& name) = 0;
   /// At most `size` bytes from the start of `name` when it names a regular file that may be
@@ -47,8 +72,10 @@ class FileSystem {
   virtual std::string regular_file_start(const std::string& name, size_t size) = 0;
   /// Creates a fresh, private work file.
   virtual std::unique_ptr<WorkFile> create_work_file() = 0;
-  /// Starts writing the output `name`; nothing replaces an existing file before commit().
-  virtual std::unique_ptr<OutputFile> create_output(const std::string& name) = 0;
+  /// Starts writing the output that `plan` names, never into the file `input`; nothing
+  /// replaces an existing file before commit().
+  virtual std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,
+                                                    const FileIdentity& input) = 0;
 };
 
 }  // namespace vxt

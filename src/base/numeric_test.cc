@@ -48,6 +48,20 @@ TEST(TextToNumber, ReadsDecimalsExponentsAndBasedNumbers) {
   for (const Case& c : cases) EXPECT_EQ(text_to_number(c.text), c.value) << "'" << c.text << "'";
 }
 
+// A field is a view into its line: the number ends with the view, whatever bytes follow it.
+TEST(TextToNumber, StopsAtTheEndOfTheText) {
+  struct Case {
+    std::string_view line;
+    size_t size;
+    double value;
+  } cases[] = {
+      {"&H12", 3, 1}, {"&O17", 3, 1}, {"&17", 2, 1}, {"12", 1, 1}, {"-12", 2, -1},
+      {"1.25", 3, 1.2}, {"1e22", 3, 100},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(text_to_number(c.line.substr(0, c.size)), c.value) << "'" << c.line << "'";
+}
+
 TEST(TextToNumber, BeyondTheDoubleRangeIsOverflow) {
   expect_failure("Overflow", [] { text_to_number("1e400"); });
   expect_failure("Overflow", [] { text_to_number("-2D999999999999"); });

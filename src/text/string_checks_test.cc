@@ -34,14 +34,17 @@ Checked check(KanjiEncoding encoding, const std::vector<std::string>& records) {
 
 const std::string kLine = "vxtconv: fig.vxt:7: ";
 
-// TeX's specials are the characters set behind a backslash and the two set as symbols.
+// TeX's specials are the characters set behind a backslash and the two set as symbols: a K
+// string of every printable byte names those ten, in the order they stand.
 TEST(StringChecks, TexSpecialsAreTheBackslashAndSymbolCharacters) {
-  for (int b = 0; b < 256; ++b) {
-    char c = static_cast<char>(b);
-    bool listed = backslash_chars.find(c) != std::string_view::npos ||
-                  symbol_chars.find(c) != std::string_view::npos;
-    EXPECT_EQ(is_tex_special(c), listed) << b;
-  }
+  std::string printable;
+  for (int b = 33; b < 127; ++b) printable += static_cast<char>(b);
+  Checked checked = check(KanjiEncoding::none, {"K,0," + printable + ","});
+  EXPECT_EQ(checked.messages,
+            kLine +
+                "the K string holds TeX's special characters \"#\" \"$\" \"%\" \"&\" "
+                "\"\\\\\" \"^\" \"_\" \"{\" \"}\" \"~\", written as they stand: the picture "
+                "may not compile (with --kanji=ENC they are escaped)\n");
 }
 
 // 95 5C is 表 and 83 7B is ボ in Shift_JIS: their trail bytes are no backslash and no brace.

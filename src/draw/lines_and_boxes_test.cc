@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "test_support/record_cases.h"
@@ -184,6 +185,39 @@ TEST(Polyline, ConvertsPointParamsInPlaceOnly) {
   EXPECT_EQ(p[3], 2);
   EXPECT_EQ(p[6], 8);
   EXPECT_EQ(p[7], 5);  // beyond 2n+2: untouched
+}
+
+// A takes any style, and those outside 0 to 3 draw as style 0; O's shade level is written as
+// the nearest of 1 to 3.
+TEST(LinesAndBoxes, StylesAndShadeLevelsOutsideTheirRangesDrawAsTheRuleSays) {
+  const std::pair<int, std::string> kStyles[] = {
+      {0, "\\path"},
+      {1, "\\dottedline{75}"},
+      {2, "\\dashline[50]{250}"},
+      {3, "\\dashline[50]{250}[50]"},
+      {4, "\\path"},
+      {-1, "\\path"},
+      {32767, "\\path"},
+  };
+  for (const auto& [style, command] : kStyles) {
+    StateFixture fixture;
+    std::string work =
+        run_records(fixture, {"A,2," + std::to_string(style) + ",0,", "L,4,0,0,1,1,"});
+    EXPECT_NE(work.find("% line\r\n" + command + "(0,0)(1,-1)\r\n"), std::string::npos)
+        << style << ": " << work;
+  }
+  // A fill f other than 0 and 7 shades at level floor((f + 1) / 2).
+  const std::pair<int, std::string> kShades[] = {
+      {1, "[0.1]"}, {3, "[0.4]"}, {5, "[0.7]"}, {9, "[0.7]"}, {-1, "[0.1]"}, {-32768, "[0.1]"},
+  };
+  for (const auto& [fill, level] : kShades) {
+    StateFixture fixture;
+    std::string work =
+        run_records(fixture, {"O,1," + std::to_string(fill) + ",", "D,8,3,1,0,0,100,0,100,100,"});
+    EXPECT_NE(work.find("\r\n\\shade" + level + "\\path(0,0)(100,0)(100,-100)\r\n"),
+              std::string::npos)
+        << fill << ": " << work;
+  }
 }
 
 TEST(LinesAndBoxes, OverflowKeepsTheCommentLine) {

@@ -3,7 +3,9 @@
 # label fixtures beside this script, converted with --svg and rendered by
 # librsvg at 300 dpi, and converted to LaTeX, set alone with the package
 # (option fitink, whose box the SVG canvas follows) by pdflatex and
-# rendered by Ghostscript at 300 dpi.  The two pages must agree:
+# rendered by Ghostscript at 300 dpi; where Chromium is installed, the SVG
+# rendered by it too (headless, 3.125 device pixels to its 96 dpi pixel).
+# The pages must agree:
 #   positions  at most 0.5 % of either page's ink lies more than 2 pixels
 #              from the other's (lines, dots, dashes, circles, glyphs);
 #   shades     no square of 50 pixels differs in its ink by more than 8 %
@@ -30,6 +32,8 @@ setup_work svg-render "$2" "$1"
 . "$src/tests/latex/tex_lib.sh"
 
 dpi=300
+chromium=$(command -v chromium || command -v chromium-browser || true)
+[ -n "$chromium" ] || echo "note: Chromium is not installed; the SVG is rendered by librsvg alone"
 
 # render NAME VXT [OPTIONS]: $work/NAME-svg.png and $work/NAME-pdf.pgm.
 render() {
@@ -51,13 +55,22 @@ render() {
     { fail "$name: gs failed"; return 1; }
   rsvg-convert -d $dpi -p $dpi -b white "$d/fig.svg" -o "$work/$name-svg.png" ||
     { fail "$name: rsvg-convert failed"; return 1; }
+  [ -n "$chromium" ] || return 0
+  size=$(sed -n 's/^<svg .* width="\([0-9.]*\)mm" height="\([0-9.]*\)mm".*/\1 \2/p' "$d/fig.svg" |
+    awk '{ printf "%d,%d", $1 / 25.4 * 96 + 0.999, $2 / 25.4 * 96 + 0.999 }')
+  timeout 120 "$chromium" --headless --no-sandbox --disable-gpu --hide-scrollbars \
+    --force-device-scale-factor=$(awk -v d=$dpi 'BEGIN { print d / 96 }') --window-size="$size" \
+    --screenshot="$work/$name-chromium.png" "file://$d/fig.svg" >"$d/chromium.out" 2>&1 &&
+    [ -s "$work/$name-chromium.png" ] || { fail "$name: Chromium wrote no screenshot"; return 1; }
 }
 
-# positions NAME: the ink of the two pages lies in the same places.
+# positions NAME: the ink of the SVG's pages lies where the PDF's does.
 positions() {
-  shares=$(pgm away 2 "$work/$1-svg.png" "$work/$1-pdf.pgm")
-  if echo "$shares" | awk 'NF == 2 { ok = $1 <= 0.5 && $2 <= 0.5 } END { exit !ok }'; then pass
-  else fail "$1: ink more than 2 px from the other page's, per cent (SVG, PDF): $shares"; fi
+  for r in svg ${chromium:+chromium}; do
+    shares=$(pgm away 2 "$work/$1-$r.png" "$work/$1-pdf.pgm")
+    if echo "$shares" | awk 'NF == 2 { ok = $1 <= 0.5 && $2 <= 0.5 } END { exit !ok }'; then pass
+    else fail "$1 ($r): ink more than 2 px from the other page's, per cent (SVG, PDF): $shares"; fi
+  done
 }
 
 for f in lines fills circles arrows fonts vertical; do

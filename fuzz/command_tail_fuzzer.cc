@@ -47,6 +47,7 @@ vxt::test::FakeFileSystem small_disk() {
                            "figs/fig.vxt", "c:\\figs\\fig.vxt", "C:FIG.vxt"})
     fs.files[name] = kFigure;
   fs.files["empty.vxt"] = "";
+  fs.standard_input = kFigure;
   fs.directories = {"out.tex", "figs/out.tex"};
   return fs;
 }
@@ -66,8 +67,9 @@ void check_tail_pieces(const std::vector<std::string>& args) {
   vxt::CommandLine line = vxt::split_arguments(args);
   check(!holds_line_end(line.input_name) && !holds_line_end(line.output_name) &&
         !holds_line_end(line.option_text));
-  check(line.input_name.empty() || line.input_name.front() != '-');
-  check(line.output_name.empty() || line.output_name.front() != '-');
+  // A name begins with "-" only where it is "-" alone, standard input or output.
+  check(line.input_name.empty() || line.input_name == "-" || line.input_name.front() != '-');
+  check(line.output_name.empty() || line.output_name == "-" || line.output_name.front() != '-');
   check(line.option_text.empty() || line.option_text.front() == '-');
   check(line.option_text.empty() || line.option_text.back() != ' ');
   vxt::Options options;
@@ -120,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           is_flag(options.norotate) && is_flag(options.noblcknarrw));
     check(std::isfinite(options.scale) && options.scale > 0.0f);
     auto input = fs.files.find(state.input_name);
-    check(input != fs.files.end() && !input->second.empty());
+    check(state.input_name == "-" || (input != fs.files.end() && !input->second.empty()));
     check(!state.output_name.empty());
     check(fs.log.empty());  // set-up only looks at files
   }
@@ -142,10 +144,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string& picture = state.output_name == "SCRN:"
                                      ? run_console.screen.bytes
                                      : run_fs.files[state.output_name];
-    check(vxt::fuzz::is_whole_picture(picture));
+    check(state.options.svg ? vxt::fuzz::is_whole_svg(picture)
+                            : vxt::fuzz::is_whole_picture(picture));
   } else {
-    // Only the scale can make the small figure fail: a coordinate beyond 16 bits.
-    check(status == 1 && state.options.scale > 1.0f);
+    // Only the scale can make the small figure fail, a coordinate beyond 16 bits, or a warning
+    // with --strict.
+    check(status == 1 && (state.options.scale > 1.0f || state.options.strict));
   }
   return 0;
 }

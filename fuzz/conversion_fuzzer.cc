@@ -5,7 +5,8 @@
 //   bits 5-6 the scale (none, -50, -200, -33), bit 7 no output name (picture on the console).
 // Byte 1 chooses the long options: bits 0-2 --kanji (none, =auto, =sjis, =euc, =utf8, "euc" as
 // the next argument, =Shift_JIS, a value it does not know), bit 3 --strict, bit 4 --quiet,
-// bit 5 --svg; bits 6-7 are not used yet.
+// bit 5 --svg, bit 6 --encoding=cp1252 after them (the last encoding counts); bit 7 is not
+// used yet.
 // Byte 2 holds in bits 0-3 the number n of read sizes that follow in the next n bytes: the
 // input and the work file are read in turn in pieces of at most those sizes, a byte b giving
 // b + 1, and 255 more than the reader asks for (n = 0: every read as large as asked). The rest
@@ -61,8 +62,8 @@ std::vector<std::string> command_line(const Choice& choice) {
       {},           {"--kanji=auto"}, {"--kanji=sjis"},      {"--kanji=euc"},
       {"--kanji=utf8"}, {"--kanji", "euc"}, {"--kanji=Shift_JIS"}, {"--kanji=jis"}};
   for (const std::string& word : kKanjiWords[choice.kanji()]) args.push_back(word);
-  static const char* const kLongWords[] = {"--strict", "--quiet", "--svg"};
-  for (int bit = 3; bit < 6; ++bit)
+  static const char* const kLongWords[] = {"--strict", "--quiet", "--svg", "--encoding=cp1252"};
+  for (int bit = 3; bit < 7; ++bit)
     if (choice.long_options & (1 << bit)) args.push_back(kLongWords[bit - 3]);
   return args;
 }

@@ -383,9 +383,31 @@ def keys_from_a_pipe(binary, directory, checks):
     os.remove(os.path.join(directory, "piped.tex"))
 
 
+def control_bytes_of_the_name_shown_escaped(binary, directory, checks):
+    """demo3 "out<ESC>[1;1Hx" -interactive: the name field shows the escape sequence as our
+    lines show it, so the terminal does not move the cursor home; the cursor stands after what
+    is shown, and the file gets the name as it was given."""
+    name = "out\x1b[1;1Hx"
+    shown = "out\\x1B[1;1Hx"
+    s = Session(binary, directory, ["demo3", name, "-interactive"])
+    s.wait_for_query(1)
+    s.wait_for("the name field", lambda sc: sc.line_with(NAME_PROMPT.rstrip()))
+    checks.equal("name field", s.screen.line_with(NAME_PROMPT.rstrip()), NAME_PROMPT + shown)
+    checks.equal("cursor after the shown name", s.screen.cursor()[1],
+                 len(NAME_PROMPT) + len(shown) + 1)
+    s.type(ENTER)
+    s.wait_for_query(2)
+    s.type(ENTER)
+    s.wait_for("the first option", lambda sc: sc.line_with("Now '-ascii'"))
+    s.type(ENTER * 5)
+    checks.equal("exit status", s.finish(), 0)
+    checks.equal("files", sorted(os.listdir(directory)), ["demo3.vxt", name + ".tex"])
+    checks.terminal_given_back(s)
+
+
 CASES = [empty_name_goes_to_the_console, typed_name_scale_and_toggles, printer_name_cleared,
          scale_field_keeps_a_fraction, unanswered_cursor_report, interrupted_dialogue,
-         stopped_and_continued, keys_from_a_pipe]
+         stopped_and_continued, keys_from_a_pipe, control_bytes_of_the_name_shown_escaped]
 
 
 def interrupted(number, frame):

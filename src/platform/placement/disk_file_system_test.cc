@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -241,6 +242,86 @@ TEST(OutputPlacement, TheOpenedInputIsNeverTheOutput) {
     }
     EXPECT_EQ(content(scratch.path("out.tex")), "drawing");
   }
+}
+
+// A file of one name is replaced by a new file that keeps its mode; a file of two names is
+// written through, so that both names show the new content.
+TEST(OutputPlacement, AFileOfOneNameIsReplacedAndOneOfTwoWrittenThrough) {
+  for (const Target& target : {kTargets[1], kTargets[2]}) {
+    SCOPED_TRACE(target.what);
+    Scratch scratch;
+    put(scratch.path("in.vxt"), "drawing");
+    target.make(scratch);
+    ASSERT_EQ(::chmod(scratch.path("out.tex").c_str(), 0640), 0);
+    struct stat before;
+    ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &before), 0);
+    PosixFileOperations ops;
+    EXPECT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
+    struct stat after;
+    ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino != before.st_ino, target.names.size() == 1);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    for (const std::string& name : target.names) EXPECT_EQ(content(scratch.path(name)), "new\r\n");
+  }
+}
+
+// The start of a regular file is read without waiting; a FIFO or a file that is not there
+// has none.
+TEST(DiskFileSystem, ReadsTheStartOfARegularFileOnly) {
+  Scratch scratch;
+  put(scratch.path("fig.vxt"), "head line\r\nmore");
+  ASSERT_EQ(::mkfifo(scratch.path("pipe").c_str(), 0600), 0);
+  PosixFileOperations ops;
+  PosixDirectoryTree directories;
+  DiskFileSystem files(ops, directories);
+  EXPECT_EQ(files.regular_file_start(scratch.path("fig.vxt"), 9), "head line");
+  EXPECT_EQ(files.regular_file_start(scratch.path("pipe"), 9), "");
+  EXPECT_EQ(files.regular_file_start(scratch.path("none"), 9), "");
+  EXPECT_TRUE(files.is_directory(scratch.temp()));
+  EXPECT_FALSE(files.is_directory(scratch.path("fig.vxt")));
+}
+
+// The real directory tree: a link is read and not followed, a directory opened, a file looked
+// at as it is.
+TEST(PosixDirectoryTree, LooksAtLinksAndDirectoriesAsTheyAre) {
+  Scratch scratch;
+  put(scratch.path("file"), "x");
+  ASSERT_EQ(::symlink("tmp/elsewhere", scratch.path("link").c_str()), 0);
+  PosixDirectoryTree tree;
+  int start = tree.open_start(scratch.path("")[0] == '/');
+  ASSERT_GE(start, 0);
+  DirHandle root(tree, start);
+  std::string dir = scratch.path("").substr(1);
+  dir.pop_back();
+  int opened = tree.open_directory(root.get(), dir);
+  ASSERT_GE(opened, 0);
+  DirHandle here(tree, opened);
+  std::string text;
+  EXPECT_EQ(tree.read_link(here.get(), "link", text), 0);
+  EXPECT_EQ(text, "tmp/elsewhere");
+  EXPECT_EQ(tree.read_link(here.get(), "file", text), EINVAL);
+  FileFacts facts;
+  EXPECT_EQ(tree.look(here.get(), "link", facts), 0);
+  EXPECT_TRUE(S_ISLNK(facts.mode));
+  EXPECT_EQ(tree.look(here.get(), "none", facts), ENOENT);
+  EXPECT_LT(tree.open_directory(here.get(), "link"), 0) << "a link to a directory is followed";
+  EXPECT_EQ(tree.look_at(here.get(), facts), 0);
+  EXPECT_TRUE(S_ISDIR(facts.mode));
+}
+
+// The file-size limit as the system tells it, and none where there is none.
+TEST(PosixFileOperations, TellsTheFileSizeLimit) {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  PosixFileOperations ops;
+  if (saved.rlim_cur == RLIM_INFINITY) {
+    EXPECT_EQ(ops.file_size_limit(), UINT64_MAX);
+  }
+  rlimit lower = saved;
+  lower.rlim_cur = saved.rlim_max == RLIM_INFINITY ? 1 << 30 : saved.rlim_max / 2;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &lower), 0);
+  EXPECT_EQ(ops.file_size_limit(), static_cast<uint64_t>(lower.rlim_cur));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
 }
 
 // A scratch directory with the input and a target of two names, which is written through.

@@ -65,8 +65,9 @@ bool settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& conso
   KanjiEncoding chosen = chosen_encoding(survey);
   if (chosen == KanjiEncoding::none) return false;
   state.options.kanji = chosen;
-  if (survey.first_high_line != 0)
-    warn(console, state.input_name, 0,
+  // A note, as that of --kanji=auto: --strict does not end on it, --quiet leaves it out.
+  if (survey.first_high_line != 0 && !state.options.quiet)
+    tell(console, state.input_name, 0,
          "--svg: the texts read as " + std::string(encoding_name(chosen)) +
              "; converting as with --kanji=" + std::string(kanji_value(chosen)));
   return true;

@@ -225,7 +225,7 @@ void write_picture(const ConverterState& state, const WorkResult& work, PictureD
     draw_svg(state, *work.file, work.lines_written, out, stars);
     out.flush();
     output->commit();
-    console.line_end();
+    if (!state.options.quiet) console.line_end();
     return;
   }
   write_head(state, out);

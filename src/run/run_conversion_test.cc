@@ -122,6 +122,29 @@ TEST(RunConversion, ADashReadsStandardInputAndWritesStandardOutput) {
   }
 }
 
+// What --kanji=auto and --svg chose is a note: --strict goes on past it, --quiet leaves it out.
+TEST(RunConversion, TheNoteOfTheChosenEncodingIsNoWarning) {
+  const std::string file = kHead + "S,0,caf\xC3\xA9,\r\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string note;
+  } cases[] = {
+      {{"fig", "out", "--kanji=auto", "--strict"},
+       "vxtconv: fig.vxt: --kanji=auto: the texts read as UTF-8; converting as with "
+       "--kanji=utf8\n"},
+      {{"fig", "out", "--svg", "--strict"},
+       "vxtconv: fig.vxt: --svg: the texts read as UTF-8; converting as with --kanji=utf8\n"},
+      {{"fig", "out", "--kanji=auto", "--quiet"}, ""},
+      {{"fig", "out", "--svg", "--quiet"}, ""},
+  };
+  for (const Case& c : cases) {
+    RunResult result = run(file, c.args);
+    EXPECT_EQ(result.status, 0) << c.args[2] << " " << c.args[3];
+    EXPECT_EQ(result.shown.substr(0, result.shown.find(kBanner)), c.note)
+        << c.args[2] << " " << c.args[3];
+  }
+}
+
 TEST(RunConversion, QuietLeavesOutTheBannerTheEchoAndTheStarsButNotTheWarnings) {
   RunResult plain = run(kWarnedFile);
   ASSERT_EQ(plain.shown, kBanner + "%,0,note\n" + kLoneLfWarning + "***\n");

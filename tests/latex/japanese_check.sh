@@ -251,4 +251,21 @@ warns() {
 have pdflatex && warns pdflatex pdflatex "platex, uplatex, lualatex with luatexja"
 have lualatex && warns lualatex-plain lualatex "needs luatexja"
 have xelatex && warns xelatex-plain xelatex "needs xeCJK"
+
+# Labels in the Japanese families with ASCII text only (the gallery's
+# kanji figure without its Japanese labels): no warning, under any engine.
+"$conv" --kanji=sjis "$src/examples/gallery/kanji.vxt" "$work/kanji.tex" >/dev/null 2>&1
+LC_ALL=C grep -v "$(printf '[\200-\377]')" "$work/kanji.tex" >"$work/ascii.tex"
+if [ "$(grep -c '^\\put.*\\t[a-z]*d[mg] ' "$work/ascii.tex")" -lt 2 ]; then
+  fail "the ASCII labels of kanji.vxt are not in the Japanese families: $(grep '^\\put' "$work/ascii.tex" | tr '\n' ' ')"
+fi
+for engine in pdflatex lualatex xelatex; do
+  have $engine || continue
+  dir="$work/ascii-$engine"
+  mkdir -p "$dir"
+  cp "$work/ascii.tex" "$dir/fig.tex"
+  say '\documentclass{article}' '\usepackage{vxtconv}' '\begin{document}' '\input{fig.tex}' '\end{document}' >"$dir/doc.tex"
+  if tex_compile "$dir" doc.tex "$engine" && ! grep -a -q 'Package vxtconv Warning' "$dir/doc.log"; then pass
+  else fail "ASCII labels in Japanese families ($engine): $(tex_trouble "$dir/doc.log" | tr '\n' ' ')"; fi
+done
 finish

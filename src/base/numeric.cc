@@ -1,6 +1,5 @@
 #include "base/numeric.h"
 
-#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <cfloat>
@@ -11,6 +10,7 @@
 
 #include "base/failure.h"
 #include "base/int_writer.h"
+#include "base/std_compat.h"
 #include "base/text_rules.h"
 
 namespace vxt {
@@ -215,7 +215,7 @@ std::string size_text(int16_t d) {
   return text;
 }
 
-float single_from_bits(uint32_t bits) { return std::bit_cast<float>(bits); }
+float single_from_bits(uint32_t bits) { return bit_cast<float>(bits); }
 
 float to_single(double value) {
   // Values from FLT_MAX up to half an ulp above it still round to FLT_MAX; the halfway point
@@ -232,8 +232,7 @@ float to_single(double value) {
 
 std::string real_text(double value) {
   if (std::isnan(value)) return "nan";
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+  return shortest_double_text(value);
 }
 
 float scale_from_percentage(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "base/line_control.h"
 #include "base/failure.h"
 #include "base/line_reader.h"
+#include "base/std_compat.h"
 #include "svg/write_svg.h"
 
 namespace vxt {
@@ -87,7 +88,7 @@ void copy_lines(ByteSource& work, LineWriter& out, StarCounter& stars) {
 // A buffer of `size` bytes that starts with the `held` bytes of `old`. It is not zero-filled,
 // so that a long line costs the memory of its own bytes only.
 std::unique_ptr<char[]> grown(const std::unique_ptr<char[]>& old, size_t held, size_t size) {
-  auto bigger = std::make_unique_for_overwrite<char[]>(size);
+  auto bigger = make_unique_for_overwrite<char[]>(size);
   std::memcpy(bigger.get(), old.get(), held);
   return bigger;
 }
@@ -117,7 +118,7 @@ long long count_line_feeds(const char* p, const char* end) {
 // Returns false, having read nothing, for an empty work file, which is left to copy_lines.
 // Gain: 7 % fewer instructions converting a mixed drawing than the scan of pass_two (callgrind).
 bool copy_plain_blocks(ByteSource& work, LineWriter& out, StarCounter& stars, size_t block_size) {
-  auto buffer = std::make_unique_for_overwrite<char[]>(block_size);
+  auto buffer = make_unique_for_overwrite<char[]>(block_size);
   bool copied = false;
   for (;;) {
     size_t got = work.read(buffer.get(), block_size);
@@ -169,7 +170,7 @@ long long pass_two(ByteSource& work, LineWriter& out, const Stars& shown, WorkLi
   if (lines == WorkLines::plain && !to_console && copy_plain_blocks(work, out, stars, block_size))
     return stars.copied();
   size_t size = block_size;
-  auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  auto buffer = make_unique_for_overwrite<char[]>(size);
   size_t held = 0;     // bytes of an unfinished line at the buffer's start
   size_t checked = 0;  // of those, the ones already known to be plain text
   for (;;) {

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
 
 #include "base/converter_state.h"
+#include "base/std_compat.h"
 #include "text/char_widths.h"
 #include "text/string_kind.h"
 #include "text/text_tables.h"
@@ -33,7 +33,7 @@ using AdvanceTable =
     std::array<std::array<std::array<int16_t, kPrintableCodes>, kSizes>, kStyleRows>;
 inline constexpr AdvanceTable kAdvances = [] {
   AdvanceTable table{};
-  double point_length = static_cast<double>(std::bit_cast<float>(kPointLengthBits));
+  double point_length = static_cast<double>(bit_cast<float>(kPointLengthBits));
   for (int style = 0; style < kStyleRows; ++style)
     for (int size = 0; size < kSizes; ++size)
       for (int code = 0; code < kPrintableCodes; ++code) {

@@ -8,7 +8,7 @@ CTEST_FLAGS ?=
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 GTEST_HINT = echo "make test needs GoogleTest (Debian: apt-get install libgtest-dev)" >&2; exit 1
 
-.PHONY: all converter demo test sanitize fuzz bench gallery deb ctan clean
+.PHONY: all converter demo test sanitize fuzz bench gallery deb ctan web npm clean
 
 all: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -117,6 +117,23 @@ ctan:
 	rm -f latex/vxtconv.pdf
 	@echo "wrote $(BUILD)/vxtconv.zip"
 
+# The converter in the browser and in Node, compiled with emscripten (Debian: apt-get install
+# emscripten): a static page in $(BUILD)/web (open its index.html, or put the folder on any
+# static host) and the npm package $(BUILD)/npm/vxtconv-VERSION.tgz, where the web checks of
+# `make test` find them.
+WEB_BUILD ?= $(BUILD)-wasm
+# emcc's JavaScript optimizer needs acorn, which Debian keeps where only its own node looks.
+EMCC_ENV = NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs
+web:
+	$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVXTCONV_TESTS=OFF \
+	  -DVXTCONV_WEB_DIR=$(abspath $(BUILD))/web -DVXTCONV_NPM_DIR=$(abspath $(BUILD))/npm $(CMAKE_FLAGS)
+	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "wrote $(BUILD)/web/index.html"
+
+npm: web
+	$(EMCC_ENV) cmake --build $(WEB_BUILD) --target vxtconv_npm
+	@ls $(BUILD)/npm/vxtconv-*.tgz
+
 # The libFuzzer targets (clang), replaying the corpora once.
 FUZZ_BUILD ?= $(BUILD)-fuzz
 fuzz:
@@ -126,4 +143,4 @@ fuzz:
 	cd $(FUZZ_BUILD) && ctest --output-on-failure
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize $(FUZZ_BUILD) $(BENCH_BUILD) $(DEB_BUILD) $(WEB_BUILD)

@@ -1,0 +1,180 @@
+#include "platform/memory/js_file_host.h"
+
+#include <emscripten.h>
+
+#include <string>
+
+// Each call into the host catches what the host throws and keeps its code (a Node error's
+// "ENOENT", say) for vxt_host_error: a JavaScript exception must not unwind through the
+// converter's frames.
+
+// clang-format off
+EM_JS(int, vxt_host_look, (const char* name, double* size), {
+  try {
+    const entry = Module.vxtHost.look(UTF8ToString(name));
+    HEAPF64[size >> 3] = entry.size || 0;
+    if (entry.kind === "directory") return 2;
+    if (entry.kind !== "file") return 0;
+    return entry.readable === false ? 3 : 1;
+  } catch (e) {
+    Module.vxtHostError = e.code || "EIO";
+    return -1;
+  }
+});
+
+EM_JS(int, vxt_host_same_file, (const char* a, const char* b), {
+  try {
+    return Module.vxtHost.sameFile(UTF8ToString(a), UTF8ToString(b)) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(int, vxt_host_open, (const char* name, int for_output), {
+  try {
+    const host = Module.vxtHost;
+    return for_output ? host.create(UTF8ToString(name)) : host.open(UTF8ToString(name));
+  } catch (e) {
+    Module.vxtHostError = e.code || "EIO";
+    return -1;
+  }
+});
+
+EM_JS(double, vxt_host_read, (int handle, char* data, double size), {
+  try {
+    return Module.vxtHost.read(handle, HEAPU8.subarray(data, data + size));
+  } catch (e) {
+    Module.vxtHostError = e.code || "EIO";
+    return -1;
+  }
+});
+
+EM_JS(int, vxt_host_write, (int handle, const char* data, double size), {
+  try {
+    Module.vxtHost.write(handle, HEAPU8.subarray(data, data + size));
+    return 0;
+  } catch (e) {
+    Module.vxtHostError = e.code || "EIO";
+    return -1;
+  }
+});
+
+EM_JS(int, vxt_host_finish, (int handle, int how), {
+  try {
+    const host = Module.vxtHost;
+    if (how === 0) host.close(handle);
+    else if (how === 1) host.commit(handle);
+    else host.discard(handle);
+    return 0;
+  } catch (e) {
+    Module.vxtHostError = e.code || "EIO";
+    return -1;
+  }
+});
+
+EM_JS(int, vxt_host_rewind, (int handle), {
+  try {
+    return Module.vxtHost.rewind(handle) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(void, vxt_host_error, (char* code, int size), {
+  stringToUTF8(Module.vxtHostError || "EIO", code, size);
+});
+
+EM_JS(void, vxt_host_out, (int stream, const char* data, double size), {
+  Module.vxtHost.out(stream, HEAPU8.subarray(data, data + size));
+});
+// clang-format on
+
+namespace vxt {
+namespace {
+
+enum Finish { kClose = 0, kCommit = 1, kDiscard = 2 };
+
+std::string host_error() {
+  char code[64];
+  vxt_host_error(code, sizeof code);
+  return code;
+}
+
+class JsSource : public ByteSource {
+ public:
+  JsSource(FileHost& host, int handle, std::string name)
+      : host_(host), handle_(handle), name_(std::move(name)) {}
+  ~JsSource() override { vxt_host_finish(handle_, kClose); }
+  size_t read(char* data, size_t size) override {
+    double n = vxt_host_read(handle_, data, static_cast<double>(size));
+    if (n < 0) fail_host(host_, host_error(), name_, "cannot read the input");
+    return static_cast<size_t>(n);
+  }
+  bool rewind() override { return vxt_host_rewind(handle_) == 1; }
+
+ private:
+  FileHost& host_;
+  int handle_;
+  std::string name_;
+};
+
+class JsOutput : public OutputFile {
+ public:
+  JsOutput(FileHost& host, int handle, std::string name)
+      : host_(host), handle_(handle), name_(std::move(name)) {}
+  ~JsOutput() override {
+    if (!committed_) vxt_host_finish(handle_, kDiscard);
+  }
+  void write(const char* data, size_t size) override {
+    if (vxt_host_write(handle_, data, static_cast<double>(size)) != 0)
+      fail_host(host_, host_error(), name_, "cannot write the output");
+  }
+  void commit() override {
+    committed_ = true;
+    if (vxt_host_finish(handle_, kCommit) != 0)
+      fail_host(host_, host_error(), name_, "cannot put the output in place");
+  }
+
+ private:
+  FileHost& host_;
+  int handle_;
+  std::string name_;
+  bool committed_ = false;
+};
+
+}  // namespace
+
+HostEntry JsFileHost::look(const std::string& name) {
+  double size = 0;
+  int kind = vxt_host_look(name.c_str(), &size);
+  if (kind < 0) fail_host(*this, host_error(), name, "cannot open the input");
+  HostEntry entry;
+  entry.kind = kind == 0   ? HostEntry::Kind::missing
+               : kind == 2 ? HostEntry::Kind::directory
+                           : HostEntry::Kind::file;
+  entry.size = static_cast<uint64_t>(size);
+  entry.readable = kind != 3;
+  return entry;
+}
+
+bool JsFileHost::same_file(const std::string& a, const std::string& b) {
+  return vxt_host_same_file(a.c_str(), b.c_str()) == 1;
+}
+
+std::unique_ptr<ByteSource> JsFileHost::open(const std::string& name) {
+  int handle = vxt_host_open(name.c_str(), 0);
+  if (handle < 0) fail_host(*this, host_error(), name, "cannot open the input");
+  return std::make_unique<JsSource>(*this, handle, name);
+}
+
+std::unique_ptr<OutputFile> JsFileHost::create(const std::string& name) {
+  int handle = vxt_host_open(name.c_str(), 1);
+  if (handle < 0) fail_host(*this, host_error(), name, "cannot create the output");
+  return std::make_unique<JsOutput>(*this, handle, name);
+}
+
+void JsStreamSink::write(const char* data, size_t size) {
+  vxt_host_out(stream_, data, static_cast<double>(size));
+}
+
+}  // namespace vxt

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""The page of `make web` in headless Chromium, served from 127.0.0.1 alone: a drawing chosen
+through the file input, the picture shown, both saves byte for byte what the native converter
+writes for the same file and options, its messages as the native ones, failures shown with
+their status and no picture, nothing fetched from anywhere else; the time to be ready and to
+convert a 10 MB drawing against the native converter.
+
+usage: page_check.py WEBDIR VXTCONV SRCDIR
+exit status: 0 passed, 1 failed, 2 wrong arguments, 77 skipped (no page, no browser).
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+failures = 0
+
+
+def check(ok, what, detail=""):
+    global failures
+    print(("ok     " if ok else "FAILED ") + what + ("" if ok or not detail else ": " + detail))
+    if not ok:
+        failures += 1
+
+
+def skip(why):
+    print("SKIPPED: " + why)
+    sys.exit(77)
+
+
+def native(vxtconv, work, name, args):
+    """The native run in `work` on the file `name`: status, output bytes, messages."""
+    output = os.path.splitext(name)[0] + (".svg" if "--svg" in args else ".tex")
+    path = os.path.join(work, output)
+    if os.path.exists(path):
+        os.remove(path)
+    run = subprocess.run([vxtconv, name, output] + args, cwd=work, capture_output=True)
+    written = open(path, "rb").read() if os.path.exists(path) else None
+    return run.returncode, written, run.stderr.decode("utf-8", "replace")
+
+
+def page_args(kanji="auto", words=(), scale=""):
+    """The arguments that the page gives the converter after the two names (web/vxtconv.js)."""
+    args = ["--kanji=" + kanji] if kanji else []
+    args += list(words)
+    if scale:
+        args.append("-" + scale)
+    return args
+
+
+def set_options(browser, kanji="auto", words=(), scale=""):
+    browser.evaluate(
+        "(() => { document.getElementById('kanji').value = %r;"
+        " document.getElementById('scale').value = %r;"
+        " for (const box of document.querySelectorAll('input[name=word]'))"
+        "  box.checked = %r.includes(box.value); })()" % (kanji, scale, list(words)))
+
+
+last_chosen = [None]
+
+
+def convert_in_page(browser, path):
+    """Hands `path` to the file input (or presses "Convert again" when it holds it already) and
+    waits for the end of the conversion."""
+    browser.evaluate("document.body.dataset.state = 'waiting'")
+    if last_chosen[0] == path:
+        browser.evaluate("document.getElementById('convert').click()")
+    else:
+        browser.choose_file("#vxt-file", path)
+        last_chosen[0] = path
+    return browser.wait_for(
+        "['done', 'failed'].includes(document.body.dataset.state) && document.body.dataset.state")
+
+
+def page_result(browser):
+    return browser.evaluate(
+        "(() => { const a = (id) => document.getElementById(id);"
+        " const img = document.querySelector('#picture img');"
+        " return { state: document.body.dataset.state, status: document.body.dataset.status,"
+        "  messages: a('messages').textContent,"
+        "  picture: img ? img.complete && img.naturalWidth > 0 : false,"
+        "  pictureNote: a('picture').textContent,"
+        "  tex: a('save-tex').getAttribute('href'), texName: a('save-tex').download,"
+        "  svg: a('save-svg').getAttribute('href'), svgName: a('save-svg').download }; })()")
+
+
+def check_conversion(browser, vxtconv, work, name, with_svg, **options):
+    """One drawing through the page and through the native converter, with the same options."""
+    label = "%s %s" % (name, " ".join(page_args(**options)))
+    set_options(browser, **options)
+    convert_in_page(browser, os.path.join(work, name))
+    got = page_result(browser)
+    status, tex, messages = native(vxtconv, work, name, page_args(**options))
+    check(got["status"] == str(status), label + ": the exit status", "%s, not %d" % (got["status"], status))
+    check(got["messages"] == messages, label + ": the messages as the native ones",
+          "%r, not %r" % (got["messages"], messages))
+    if status != 0:
+        check(got["state"] == "failed", label + ": the page says it failed", got["state"])
+        check(not got["picture"] and got["tex"] is None and got["svg"] is None,
+              label + ": no picture and nothing to save", repr(got))
+        return
+    check(got["texName"] == os.path.splitext(name)[0] + ".tex", label + ": the .tex's name", got["texName"])
+    check(got["tex"] is not None and got["tex"].startswith("blob:"), label + ": the .tex as a blob URL",
+          repr(got["tex"]))
+    if got["tex"]:
+        saved = browser.fetch_bytes("document.getElementById('save-tex').href")
+        check(saved == tex, label + ": the saved .tex is the native output",
+              "%d bytes, native %d" % (len(saved), len(tex or b"")))
+    if not with_svg:
+        check(got["state"] == "failed" and "needs the converter's --svg" in got["pictureNote"],
+              label + ": the picture says it needs --svg", repr(got))
+        return
+    check(got["state"] == "done", label + ": done", got["state"])
+    check(got["picture"], label + ": the picture is shown")
+    check(got["svgName"] == os.path.splitext(name)[0] + ".svg", label + ": the .svg's name", got["svgName"])
+    _, svg, _ = native(vxtconv, work, name, page_args(**options) + ["--svg"])
+    if got["svg"]:
+        saved = browser.fetch_bytes("document.getElementById('save-svg').href")
+        check(saved == svg, label + ": the saved .svg is the native output",
+              "%d bytes, native %d" % (len(saved), len(svg or b"")))
+
+
+def best_native_ms(vxtconv, work, name, runs=3):
+    best = None
+    for _ in range(runs):
+        started = time.perf_counter()
+        subprocess.run([vxtconv, name, "big.tex", "--kanji=auto"], cwd=work, capture_output=True)
+        elapsed = (time.perf_counter() - started) * 1000
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def best_page_ms(browser, work, name, runs=3):
+    best = None
+    for _ in range(runs):
+        convert_in_page(browser, os.path.join(work, name))
+        check(browser.evaluate("document.body.dataset.status") == "0", "the 10 MB drawing converts")
+        elapsed = float(browser.evaluate("document.body.dataset.texMs"))
+        best = elapsed if best is None else min(best, elapsed)
+    return best
+
+
+def main():
+    if len(sys.argv) != 4 or not all(sys.argv[1:]):
+        print(__doc__.split("\n\n")[1], file=sys.stderr)
+        return 2
+    web, vxtconv, srcdir = sys.argv[1:]
+    if not os.path.exists(os.path.join(web, "index.html")):
+        skip("no page in %s: build it with make web (Debian: apt-get install emscripten)" % web)
+    try:
+        import browser as cdp
+    except ImportError:
+        skip("python3-websocket is not installed (Debian: apt-get install python3-websocket)")
+    chromium = cdp.find_chromium()
+    if not chromium:
+        skip("chromium is not installed (Debian: apt-get install chromium)")
+
+    work = tempfile.mkdtemp(prefix="page-check-")
+    shutil.copy(os.path.join(srcdir, "examples", "demo.vxt"), work)
+    header = b" Vextal VXT file\r\nsecond line\r\n"
+    with open(os.path.join(work, "broken.vxt"), "wb") as f:
+        f.write(header + b"L,4,100,200,300,400,\r\nL,4,100,200,300,400\r\n")
+    with open(os.path.join(work, "notvxt.vxt"), "wb") as f:
+        f.write(b"Vextal VXT file\r\nL,4,100,200,300,400,\r\n")
+    with open(os.path.join(work, "small.vxt"), "wb") as f:
+        f.write(header + b"L,4,100,200,300,400,\r\nB,4,0,0,1000,500,\r\nS,1,50,50,0,Hello\r\n")
+    subprocess.run([sys.executable, os.path.join(srcdir, "bench", "gen_vxt.py"), "mixed",
+                    "--bytes", "10000000", os.path.join(work, "big.vxt")], check=True)
+    with_svg = subprocess.run([vxtconv, "--svg", "small.vxt", "probe.svg"], cwd=work,
+                              capture_output=True).returncode == 0
+
+    server = cdp.StaticServer(web)
+    browser = cdp.Browser(chromium, work)
+    try:
+        started = time.perf_counter()
+        browser.open(server.url + "index.html")
+        ready = browser.wait_for("document.body && document.body.dataset.state === 'ready'")
+        ready_ms = (time.perf_counter() - started) * 1000
+        check(ready, "the page becomes ready")
+        print("measured: the page ready %.0f ms after it was opened" % ready_ms)
+        check(ready_ms < 1000, "ready within 1 s", "%.0f ms" % ready_ms)
+
+        check_conversion(browser, vxtconv, work, "demo.vxt", with_svg)
+        check_conversion(browser, vxtconv, work, "demo.vxt", with_svg, kanji="euc",
+                         words=("-WIDE", "-NOROTATE"), scale="150")
+        check_conversion(browser, vxtconv, work, "small.vxt", with_svg, kanji="", words=("-SMALL",))
+        check_conversion(browser, vxtconv, work, "broken.vxt", with_svg)
+        check_conversion(browser, vxtconv, work, "notvxt.vxt", with_svg)
+
+        native_ms = best_native_ms(vxtconv, work, "big.vxt")
+        set_options(browser)
+        page_ms = best_page_ms(browser, work, "big.vxt")
+        print("measured: a 10 MB drawing in %.0f ms in the page, %.0f ms native (%.1fx)"
+              % (page_ms, native_ms, page_ms / native_ms))
+        check(page_ms <= 4 * native_ms, "a 10 MB drawing within 4x the native time")
+        saved = browser.fetch_bytes("document.getElementById('save-tex').href")
+        check(saved == open(os.path.join(work, "big.tex"), "rb").read(),
+              "the 10 MB drawing's .tex is the native output")
+
+        elsewhere = [url for url in browser.requested_urls()
+                     if not url.startswith((server.url, "blob:", "data:", "about:"))]
+        check(not elsewhere, "nothing fetched but from the page's own server", repr(elsewhere))
+    finally:
+        browser.close()
+        server.close()
+    if failures:
+        print("%d checks failed; the files are in %s" % (failures, work))
+        return 1
+    shutil.rmtree(work, ignore_errors=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,7 +1,7 @@
 #pragma once
 
-// Three library pieces that some C++20 libraries still lack (the WebAssembly toolchain's
-// libc++ among them). Each is taken from the library where it has it; the stand-ins are here
+// Library pieces that some C++20 libraries still lack (the WebAssembly toolchain's libc++
+// among them). Each is taken from the library where it has it; the stand-ins are here
 // and nowhere else.
 
 #include <charconv>
@@ -33,9 +33,7 @@ using std::make_unique_for_overwrite;
 #else
 /// An array of `size` elements left uninitialised.
 template <class T>
-std::unique_ptr<T> make_unique_for_overwrite(size_t size)
-  requires std::is_unbounded_array_v<T>
-{
+std::unique_ptr<T> make_unique_for_overwrite(size_t size) requires std::is_unbounded_array_v<T> {
   return std::unique_ptr<T>(new std::remove_extent_t<T>[size]);
 }
 #endif
@@ -52,6 +50,22 @@ inline std::string shortest_double_text(double value) {
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 #else
   return shortest_double_text_by_printf(value);
+#endif
+}
+
+/// A number at the start of [first, last), as std::from_chars(first, last, value) reads a
+/// double in its general format: "-" or nothing, digits with a point or not, an exponent, or
+/// inf, infinity, nan; `value` is left as it was unless one is read and lies in range.
+std::from_chars_result double_from_chars_by_strtod(const char* first, const char* last,
+                                                   double& value);
+
+/// std::from_chars(value) where the library has it for double, the strtod form where not.
+inline std::from_chars_result double_from_chars(const char* first, const char* last,
+                                                double& value) {
+#if defined(__cpp_lib_to_chars)
+  return std::from_chars(first, last, value);
+#else
+  return double_from_chars_by_strtod(first, last, value);
 #endif
 }
 

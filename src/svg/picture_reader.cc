@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "base/std_compat.h"
+
 namespace vxt::svg {
 namespace {
 
@@ -48,7 +50,7 @@ double number(std::string_view& rest) {
     return static_cast<double>(negative ? -whole : whole);
   }
   double value = 0;
-  auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), value);
+  auto [end, error] = double_from_chars(rest.data(), rest.data() + rest.size(), value);
   if (error != std::errc()) return 0;
   rest.remove_prefix(static_cast<size_t>(end - rest.data()));
   return value;

@@ -93,19 +93,20 @@
       setState('failed');
       return;
     }
+    const svgStarted = performance.now();
     const svg = await vxtconv.convert(drawing.bytes, { ...options(), svg: true });
+    body.dataset.svgMs = String(Math.round(performance.now() - svgStarted));
     report(tex.status, tex.messages);
     offer(saves.tex, tex.tex, tex.name, 'application/x-tex');
     if (svg.status !== 0 || !svg.svg) {
       // The messages stay those of the .tex, as the native converter gives them.
-      note(/--svg: unknown option/.test(svg.messages)
-        ? 'The picture needs the converter\'s --svg, which this build does not have: the .tex can be saved.'
-        : 'No picture: ' + svg.messages);
+      note('No picture: ' + svg.messages);
       setState('failed');
       return;
     }
     const url = offer(saves.svg, svg.svg, svg.name, 'image/svg+xml');
     await show(url, drawing.name);
+    body.dataset.convertMs = String(Math.round(performance.now() - started));
     setState('done');
   }
 

@@ -11,9 +11,13 @@ import json
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "latex"))
+import pgm  # noqa: E402  (the PNG reader of the LaTeX checks)
 
 import websocket  # Debian: python3-websocket
 
@@ -134,6 +138,19 @@ class Browser:
             " return btoa(s); })" % url_expression)
         return base64.b64decode(text)
 
+    def dark_pixels(self, selector):
+        """How many pixels of the element's box on the screen are not near white."""
+        box = self.evaluate(
+            "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+            " return {x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height}; })()"
+            % selector)
+        shot = self.call("Page.captureScreenshot", session=True, format="png",
+                         clip=dict(box, scale=1), captureBeyondViewport=True)
+        path = os.path.join(self.profile, "shot.png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
+        return pgm.ink(pgm.from_png(path), threshold=200)[0]
+
     def requested_urls(self):
         self.evaluate("1")
         return [event["params"]["request"]["url"] for event in self.events
@@ -149,3 +166,4 @@ class Browser:
         except subprocess.TimeoutExpired:
             self.process.kill()
             self.process.wait()
+

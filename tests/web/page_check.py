@@ -5,7 +5,8 @@ writes for the same file and options, its messages as the native ones, failures 
 their status and no picture, nothing fetched from anywhere else; the time to be ready and to
 convert a 10 MB drawing against the native converter.
 
-usage: page_check.py WEBDIR VXTCONV SRCDIR
+usage: page_check.py WEBDIR VXTCONV SRCDIR [speed]
+With "speed", only the times (a minute or two: the 10 MB drawing's SVG is some 600 MB).
 exit status: 0 passed, 1 failed, 2 wrong arguments, 77 skipped (no page, no browser).
 """
 
@@ -85,12 +86,13 @@ def page_result(browser):
         " return { state: document.body.dataset.state, status: document.body.dataset.status,"
         "  messages: a('messages').textContent,"
         "  picture: img ? img.complete && img.naturalWidth > 0 : false,"
+        "  pictureSrc: img ? img.getAttribute('src') : null,"
         "  pictureNote: a('picture').textContent,"
         "  tex: a('save-tex').getAttribute('href'), texName: a('save-tex').download,"
         "  svg: a('save-svg').getAttribute('href'), svgName: a('save-svg').download }; })()")
 
 
-def check_conversion(browser, vxtconv, work, name, with_svg, **options):
+def check_conversion(browser, vxtconv, work, name, **options):
     """One drawing through the page and through the native converter, with the same options."""
     label = "%s %s" % (name, " ".join(page_args(**options)))
     set_options(browser, **options)
@@ -112,12 +114,11 @@ def check_conversion(browser, vxtconv, work, name, with_svg, **options):
         saved = browser.fetch_bytes("document.getElementById('save-tex').href")
         check(saved == tex, label + ": the saved .tex is the native output",
               "%d bytes, native %d" % (len(saved), len(tex or b"")))
-    if not with_svg:
-        check(got["state"] == "failed" and "needs the converter's --svg" in got["pictureNote"],
-              label + ": the picture says it needs --svg", repr(got))
-        return
     check(got["state"] == "done", label + ": done", got["state"])
-    check(got["picture"], label + ": the picture is shown")
+    check(got["picture"] and got["pictureSrc"] == got["svg"], label + ": the picture shown is the .svg",
+          repr(got))
+    ink = browser.dark_pixels("#picture")
+    check(ink > 100, label + ": the picture is drawn on the screen", "%d dark pixels" % ink)
     check(got["svgName"] == os.path.splitext(name)[0] + ".svg", label + ": the .svg's name", got["svgName"])
     _, svg, _ = native(vxtconv, work, name, page_args(**options) + ["--svg"])
     if got["svg"]:
@@ -126,31 +127,34 @@ def check_conversion(browser, vxtconv, work, name, with_svg, **options):
               "%d bytes, native %d" % (len(saved), len(svg or b"")))
 
 
-def best_native_ms(vxtconv, work, name, runs=3):
+def best_native_ms(vxtconv, work, name, output, runs=2):
     best = None
     for _ in range(runs):
         started = time.perf_counter()
-        subprocess.run([vxtconv, name, "big.tex", "--kanji=auto"], cwd=work, capture_output=True)
+        subprocess.run([vxtconv, name, output, "--kanji=auto"] + (["--svg"] if output.endswith(".svg") else []),
+                       cwd=work, capture_output=True)
         elapsed = (time.perf_counter() - started) * 1000
         best = elapsed if best is None else min(best, elapsed)
     return best
 
 
-def best_page_ms(browser, work, name, runs=3):
+def best_page_ms(browser, work, name, runs=2):
+    """The best times of the .tex, of the .svg, and of the whole (both and the picture shown)."""
     best = None
     for _ in range(runs):
         convert_in_page(browser, os.path.join(work, name))
-        check(browser.evaluate("document.body.dataset.status") == "0", "the 10 MB drawing converts")
-        elapsed = float(browser.evaluate("document.body.dataset.texMs"))
-        best = elapsed if best is None else min(best, elapsed)
+        check(browser.evaluate("document.body.dataset.state") == "done", "the 10 MB drawing converts")
+        times = [float(browser.evaluate("document.body.dataset." + key)) for key in ("texMs", "svgMs", "convertMs")]
+        best = times if best is None else [min(a, b) for a, b in zip(best, times)]
     return best
 
 
 def main():
-    if len(sys.argv) != 4 or not all(sys.argv[1:]):
+    if len(sys.argv) not in (4, 5) or not all(sys.argv[1:]) or sys.argv[4:] not in ([], ["speed"]):
         print(__doc__.split("\n\n")[1], file=sys.stderr)
         return 2
-    web, vxtconv, srcdir = sys.argv[1:]
+    web, vxtconv, srcdir = sys.argv[1:4]
+    speed = len(sys.argv) == 5
     if not os.path.exists(os.path.join(web, "index.html")):
         skip("no page in %s: build it with make web (Debian: apt-get install emscripten)" % web)
     try:
@@ -170,10 +174,12 @@ def main():
         f.write(b"Vextal VXT file\r\nL,4,100,200,300,400,\r\n")
     with open(os.path.join(work, "small.vxt"), "wb") as f:
         f.write(header + b"L,4,100,200,300,400,\r\nB,4,0,0,1000,500,\r\nS,1,50,50,0,Hello\r\n")
-    subprocess.run([sys.executable, os.path.join(srcdir, "bench", "gen_vxt.py"), "mixed",
-                    "--bytes", "10000000", os.path.join(work, "big.vxt")], check=True)
-    with_svg = subprocess.run([vxtconv, "--svg", "small.vxt", "probe.svg"], cwd=work,
-                              capture_output=True).returncode == 0
+    # Its work file and output run to several of the memory platform's 1 MiB pieces.
+    subprocess.run([sys.executable, os.path.join(srcdir, "bench", "gen_vxt.py"), "lines",
+                    "--segments", "60000", os.path.join(work, "lines.vxt")], check=True)
+    if speed:
+        subprocess.run([sys.executable, os.path.join(srcdir, "bench", "gen_vxt.py"), "mixed",
+                        "--bytes", "10000000", os.path.join(work, "big.vxt")], check=True)
 
     server = cdp.StaticServer(web)
     browser = cdp.Browser(chromium, work)
@@ -186,22 +192,29 @@ def main():
         print("measured: the page ready %.0f ms after it was opened" % ready_ms)
         check(ready_ms < 1000, "ready within 1 s", "%.0f ms" % ready_ms)
 
-        check_conversion(browser, vxtconv, work, "demo.vxt", with_svg)
-        check_conversion(browser, vxtconv, work, "demo.vxt", with_svg, kanji="euc",
-                         words=("-WIDE", "-NOROTATE"), scale="150")
-        check_conversion(browser, vxtconv, work, "small.vxt", with_svg, kanji="", words=("-SMALL",))
-        check_conversion(browser, vxtconv, work, "broken.vxt", with_svg)
-        check_conversion(browser, vxtconv, work, "notvxt.vxt", with_svg)
+        if not speed:
+            check_conversion(browser, vxtconv, work, "demo.vxt")
+            check_conversion(browser, vxtconv, work, "demo.vxt", kanji="euc",
+                             words=("-WIDE", "-NOROTATE"), scale="150")
+            check_conversion(browser, vxtconv, work, "small.vxt", kanji="", words=("-SMALL",))
+            check_conversion(browser, vxtconv, work, "lines.vxt")
+            check_conversion(browser, vxtconv, work, "broken.vxt")
+            check_conversion(browser, vxtconv, work, "notvxt.vxt")
 
-        native_ms = best_native_ms(vxtconv, work, "big.vxt")
-        set_options(browser)
-        page_ms = best_page_ms(browser, work, "big.vxt")
-        print("measured: a 10 MB drawing in %.0f ms in the page, %.0f ms native (%.1fx)"
-              % (page_ms, native_ms, page_ms / native_ms))
-        check(page_ms <= 4 * native_ms, "a 10 MB drawing within 4x the native time")
-        saved = browser.fetch_bytes("document.getElementById('save-tex').href")
-        check(saved == open(os.path.join(work, "big.tex"), "rb").read(),
-              "the 10 MB drawing's .tex is the native output")
+        else:
+            native_svg_ms = best_native_ms(vxtconv, work, "big.vxt", "big.svg")
+            native_ms = best_native_ms(vxtconv, work, "big.vxt", "big.tex")
+            set_options(browser)
+            page_ms, page_svg_ms, page_all_ms = best_page_ms(browser, work, "big.vxt")
+            print("measured: a 10 MB drawing in the page and native: the .tex %.0f ms and %.0f ms (%.1fx),"
+                  " the .svg %.0f ms and %.0f ms (%.1fx); both and the picture shown %.0f ms in the page"
+                  % (page_ms, native_ms, page_ms / native_ms, page_svg_ms, native_svg_ms,
+                     page_svg_ms / native_svg_ms, page_all_ms))
+            check(page_ms <= 4 * native_ms, "the 10 MB drawing's .tex within 4x the native time")
+            check(page_svg_ms <= 4 * native_svg_ms, "the 10 MB drawing's .svg within 4x the native time")
+            saved = browser.fetch_bytes("document.getElementById('save-tex').href")
+            check(saved == open(os.path.join(work, "big.tex"), "rb").read(),
+                  "the 10 MB drawing's .tex is the native output")
 
         elsewhere = [url for url in browser.requested_urls()
                      if not url.startswith((server.url, "blob:", "data:", "about:"))]

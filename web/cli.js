@@ -24,7 +24,7 @@ class NodeHost {
     } catch (error) {
       readable = false;
     }
-    return { kind: 'file', size: info.isFile() ? info.size : 1, readable };
+    return { kind: 'file', size: info.isFile() ? info.size : 1, readable, regular: info.isFile() };
   }
 
   sameFile(a, b) {
@@ -43,6 +43,11 @@ class NodeHost {
     return this.keep({ fd, at: 0, regular: fs.fstatSync(fd).isFile() });
   }
 
+  // A file given as standard input is read from its start; a pipe as it comes.
+  openStandardInput() {
+    return this.keep({ fd: 0, at: 0, regular: fs.fstatSync(0).isFile(), standard: true });
+  }
+
   read(handle, view) {
     const file = this.handles.get(handle);
     const n = fs.readSync(file.fd, view, 0, view.length, file.regular ? file.at : null);
@@ -58,7 +63,8 @@ class NodeHost {
   }
 
   close(handle) {
-    fs.closeSync(this.handles.get(handle).fd);
+    const file = this.handles.get(handle);
+    if (!file.standard) fs.closeSync(file.fd);
     this.handles.delete(handle);
   }
 

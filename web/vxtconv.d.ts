@@ -31,9 +31,10 @@ export function convert(bytes: Uint8Array | ArrayBuffer, options?: ConvertOption
 
 /** The files and streams of one run of run(); web/vxtconv.js describes each method. */
 export interface Host {
-  look(name: string): { kind: 'file' | 'directory' | 'missing'; size?: number; readable?: boolean };
+  look(name: string): { kind: 'file' | 'directory' | 'missing'; size?: number; readable?: boolean; regular?: boolean };
   sameFile(a: string, b: string): boolean;
   open(name: string): number;
+  openStandardInput(): number;
   read(handle: number, view: Uint8Array): number;
   rewind(handle: number): boolean;
   close(handle: number): void;
@@ -57,7 +58,9 @@ export interface MemoryHost extends Host {
   /** What a run wrote on a stream, as text. */
   text(stream: 1 | 2): string;
 }
-export const MemoryHost: { new (files: Iterable<[string, Uint8Array]>): MemoryHost };
+export const MemoryHost: {
+  new (files: Iterable<[string, Uint8Array]>, standardInput?: Uint8Array): MemoryHost;
+};
 
 /** The arguments after the two file names that convert() passes for `options`. */
 export function optionArguments(options: ConvertOptions): string[];

@@ -4,11 +4,13 @@
 //
 // A host has these methods; the converter calls them while a run lasts, and an error that a
 // method throws ends the run as the system's error does, by its `code` ("ENOENT", "EACCES"...):
-//   look(name)          -> {kind: "file" | "directory" | "missing", size, readable}
+//   look(name)          -> {kind: "file" | "directory" | "missing", size, readable, regular}
+//                          (regular: false for a FIFO or a device)
 //   sameFile(a, b)      -> whether two names lead to one file
 //   open(name)          -> a handle to read from; read(handle, view) fills the Uint8Array view
 //                          from the front and returns how many bytes it put there, 0 at the end;
 //                          rewind(handle) goes back to the first byte (false where it cannot);
+//                          openStandardInput() a handle to read standard input ("-") from;
 //                          close(handle)
 //   create(name)        -> a handle to write to; write(handle, view) takes the bytes (the view
 //                          is only valid during the call); commit(handle) puts them in the place
@@ -49,8 +51,9 @@
   // Files held in memory: the drawing under its name in a directory of its own, and the
   // outputs that a run commits. Nothing is read from or written to anywhere else.
   class MemoryHost {
-    constructor(files) {
+    constructor(files, standardInput = new Uint8Array(0)) {
       this.files = new Map(files);
+      this.standardInput = standardInput;
       this.handles = new Map();
       this.next = 1;
       this.streams = { 1: [], 2: [] };
@@ -67,6 +70,10 @@
       const bytes = this.files.get(name);
       if (!bytes) throw hostError('ENOENT');
       this.handles.set(this.next, { bytes, at: 0 });
+      return this.next++;
+    }
+    openStandardInput() {
+      this.handles.set(this.next, { bytes: this.standardInput, at: 0 });
       return this.next++;
     }
     read(handle, view) {

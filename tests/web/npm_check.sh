@@ -40,7 +40,8 @@ make_files() {
   printf 'old\n' >"$1/kept.tex"
 }
 
-# The cases: the arguments, each on one line; "|" stands for an empty argument list.
+# The cases: the arguments, each on one line; "|" stands for an empty argument list, and
+# "<FILE" before them gives FILE as standard input (else an empty file).
 cases='demo.vxt demo.tex --kanji=auto
 demo -WIDE -150
 demo out -SMALL -NOROTATE --kanji=euc
@@ -57,22 +58,34 @@ line.vxt line.vxt
 line.vxt --kanji=klingon
 --help
 --version
+<demo.vxt - piped.tex
+<line.vxt - -
+<demo.vxt - out.tex --kanji=auto
+line.vxt -
 |'
 
-# run_in DIR COMMAND...: runs the case in DIR; its stdout, stderr and status beside DIR.
+# run_in DIR COMMAND...: runs the case in DIR with $stdin as standard input; its stdout,
+# stderr and status beside DIR.
 run_in() {
   dir=$1
   shift
-  (cd "$dir" && "$@" >"$dir.out" 2>"$dir.err"; echo $? >"$dir.status")
+  (cd "$dir" && "$@" <"$stdin" >"$dir.out" 2>"$dir.err"; echo $? >"$dir.status")
 }
 
 n=0
 echo "$cases" | while IFS= read -r line; do
   n=$((n + 1))
   [ "$line" = "|" ] && line=
+  stdin=$work/nothing
+  case $line in "<"*)
+    stdin=${line%% *}
+    stdin=$work/native/${stdin#<}
+    line=${line#* } ;;
+  esac
   rm -rf "$work/native" "$work/npx" "$work/native".* "$work/npx".*
   make_files "$work/native"
   make_files "$work/npx"
+  : >"$work/nothing"
   # shellcheck disable=SC2086 # the case's words are split as the shell splits a command line
   run_in "$work/native" "$conv" $line
   # shellcheck disable=SC2086

@@ -137,6 +137,38 @@ std::unique_ptr<ByteSource> HostFileSystem::open_input(const std::string& name) 
   return host_.open(name);
 }
 
+std::unique_ptr<ByteSource> HostFileSystem::open_standard_input() {
+  return host_.open_standard_input();
+}
+
+// Both only look: a name that the host cannot look at is no directory and holds nothing.
+bool HostFileSystem::is_directory(const std::string& name) {
+  try {
+    return host_.look(name).kind == HostEntry::Kind::directory;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+std::string HostFileSystem::regular_file_start(const std::string& name, size_t size) {
+  try {
+    HostEntry entry = host_.look(name);
+    if (entry.kind != HostEntry::Kind::file || !entry.regular || !entry.readable) return "";
+    std::unique_ptr<ByteSource> source = host_.open(name);
+    std::string start(size, '\0');
+    size_t got = 0;
+    while (got < size) {
+      size_t n = source->read(start.data() + got, size - got);
+      if (n == 0) break;
+      got += n;
+    }
+    start.resize(got);
+    return start;
+  } catch (const Failure&) {
+    return "";
+  }
+}
+
 std::unique_ptr<WorkFile> HostFileSystem::create_work_file() {
   return std::make_unique<MemoryWorkFile>();
 }

@@ -15,6 +15,8 @@ struct HostEntry {
   Kind kind = Kind::missing;
   uint64_t size = 0;
   bool readable = true;
+  /// A regular file, not a FIFO or a device.
+  bool regular = true;
 };
 
 /// The files as the program that runs the converter holds them: a page's chosen file, or the
@@ -29,6 +31,8 @@ class FileHost {
   virtual bool same_file(const std::string& a, const std::string& b) = 0;
   /// Opens a file for reading.
   virtual std::unique_ptr<ByteSource> open(const std::string& name) = 0;
+  /// Opens the host's standard input for reading.
+  virtual std::unique_ptr<ByteSource> open_standard_input() = 0;
   /// Starts a file that takes the place of `name` when committed, and not before.
   virtual std::unique_ptr<OutputFile> create(const std::string& name) = 0;
 };
@@ -45,6 +49,9 @@ class HostFileSystem : public FileSystem {
   InputProbe probe_input(const std::string& name) override;
   void check_output_name(const std::string& name, const std::string& input_name) override;
   std::unique_ptr<ByteSource> open_input(const std::string& name) override;
+  std::unique_ptr<ByteSource> open_standard_input() override;
+  bool is_directory(const std::string& name) override;
+  std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(const std::string& name) override;
 

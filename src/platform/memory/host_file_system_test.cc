@@ -17,15 +17,20 @@ class TableHost : public FileHost {
     if (directories.count(name)) return {HostEntry::Kind::directory, 0, true};
     auto file = files.find(name);
     if (file == files.end()) return {};
-    return {HostEntry::Kind::file, file->second.size(), !name.starts_with("ro")};
+    return {HostEntry::Kind::file, file->second.size(), !name.starts_with("ro"),
+            !name.starts_with("fifo")};
   }
   bool same_file(const std::string& a, const std::string& b) override { return a == b; }
   std::unique_ptr<ByteSource> open(const std::string& name) override {
     return std::make_unique<test::StringSource>(files.at(name));
   }
+  std::unique_ptr<ByteSource> open_standard_input() override {
+    return std::make_unique<test::StringSource>("piped");
+  }
   std::unique_ptr<OutputFile> create(const std::string&) override { return nullptr; }
 
-  std::map<std::string, std::string> files{{"fig.vxt", "x"}, {"empty.vxt", ""}, {"ro.vxt", "x"}};
+  std::map<std::string, std::string> files{
+      {"fig.vxt", "x"}, {"empty.vxt", ""}, {"ro.vxt", "x"}, {"fifo", "x"}, {"old.tex", "% Output"}};
   std::map<std::string, int> directories{{".", 0}, {"sub", 0}};
 };
 
@@ -74,6 +79,18 @@ TEST(HostFileSystem, RefusesADirectoryOrTheInputAsOutput) {
             "this output is a directory");
   EXPECT_EQ(refusal_of([&] { fs.check_output_name("fig.vxt", "fig.vxt"); }).cause,
             "this output is the input file fig.vxt");
+}
+
+TEST(HostFileSystem, LooksAtAnOldOutputWithoutFailing) {
+  TableHost host;
+  HostFileSystem fs(host);
+  EXPECT_EQ(fs.regular_file_start("old.tex", 3), "% O");
+  EXPECT_EQ(fs.regular_file_start("old.tex", 100), "% Output");
+  EXPECT_EQ(fs.regular_file_start("fifo", 3), "");
+  EXPECT_EQ(fs.regular_file_start("ro.vxt", 3), "");
+  EXPECT_EQ(fs.regular_file_start("nodir/x", 3), "");
+  EXPECT_TRUE(fs.is_directory("sub"));
+  EXPECT_FALSE(fs.is_directory("fig.vxt"));
 }
 
 TEST(HostFileSystem, HostErrorsTakeThePosixTexts) {

@@ -15,7 +15,7 @@ EM_JS(int, vxt_host_look, (const char* name, double* size), {
     HEAPF64[size >> 3] = entry.size || 0;
     if (entry.kind === "directory") return 2;
     if (entry.kind !== "file") return 0;
-    return entry.readable === false ? 3 : 1;
+    return 16 | (entry.readable === false ? 0 : 1) | (entry.regular === false ? 0 : 2);
   } catch (e) {
     Module.vxtHostError = e.code || "EIO";
     return -1;
@@ -33,6 +33,7 @@ EM_JS(int, vxt_host_same_file, (const char* a, const char* b), {
 EM_JS(int, vxt_host_open, (const char* name, int for_output), {
   try {
     const host = Module.vxtHost;
+    if (!name) return host.openStandardInput();
     return for_output ? host.create(UTF8ToString(name)) : host.open(UTF8ToString(name));
   } catch (e) {
     Module.vxtHostError = e.code || "EIO";
@@ -153,7 +154,8 @@ HostEntry JsFileHost::look(const std::string& name) {
                : kind == 2 ? HostEntry::Kind::directory
                            : HostEntry::Kind::file;
   entry.size = static_cast<uint64_t>(size);
-  entry.readable = kind != 3;
+  entry.readable = entry.kind != HostEntry::Kind::file || (kind & 1) != 0;
+  entry.regular = entry.kind != HostEntry::Kind::file || (kind & 2) != 0;
   return entry;
 }
 
@@ -165,6 +167,12 @@ std::unique_ptr<ByteSource> JsFileHost::open(const std::string& name) {
   int handle = vxt_host_open(name.c_str(), 0);
   if (handle < 0) fail_host(*this, host_error(), name, "cannot open the input");
   return std::make_unique<JsSource>(*this, handle, name);
+}
+
+std::unique_ptr<ByteSource> JsFileHost::open_standard_input() {
+  int handle = vxt_host_open(nullptr, 0);
+  if (handle < 0) fail_host(*this, host_error(), "-", "cannot read standard input");
+  return std::make_unique<JsSource>(*this, handle, "-");
 }
 
 std::unique_ptr<OutputFile> JsFileHost::create(const std::string& name) {

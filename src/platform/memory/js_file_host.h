@@ -11,6 +11,7 @@ class JsFileHost : public FileHost {
   HostEntry look(const std::string& name) override;
   bool same_file(const std::string& a, const std::string& b) override;
   std::unique_ptr<ByteSource> open(const std::string& name) override;
+  std::unique_ptr<ByteSource> open_standard_input() override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
 };
 

@@ -128,6 +128,11 @@ class Browser:
         node = self.call("DOM.querySelector", session=True, nodeId=root, selector=selector)
         self.call("DOM.setFileInputFiles", session=True, nodeId=node["nodeId"], files=[path])
 
+    def press_tab(self):
+        for kind in ("rawKeyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", session=True, type=kind, key="Tab", code="Tab",
+                      windowsVirtualKeyCode=9)
+
     def fetch_bytes(self, url_expression):
         """The bytes behind a URL that the page holds (a blob: URL, say)."""
         text = self.evaluate(

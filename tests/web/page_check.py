@@ -127,6 +127,22 @@ def check_conversion(browser, vxtconv, work, name, **options):
               "%d bytes, native %d" % (len(saved), len(svg or b"")))
 
 
+def check_keyboard(browser):
+    """After a conversion, Tab alone reaches the file input, every option and both saves, and
+    the messages are announced."""
+    browser.evaluate("document.activeElement && document.activeElement.blur()")
+    reached = []
+    for _ in range(30):
+        browser.press_tab()
+        reached.append(browser.evaluate(
+            "(e => e.id || e.getAttribute('value') || e.tagName)(document.activeElement)"))
+    wanted = ["vxt-file", "scale", "kanji", "-WIDE", "-ASCII", "convert", "save-tex", "save-svg"]
+    check(all(name in reached for name in wanted), "Tab reaches the file, the options and the saves",
+          repr(reached))
+    check(browser.evaluate("document.getElementById('messages').getAttribute('aria-live')") == "polite",
+          "the messages are announced")
+
+
 def best_native_ms(vxtconv, work, name, output, runs=2):
     best = None
     for _ in range(runs):
@@ -197,6 +213,7 @@ def main():
             check_conversion(browser, vxtconv, work, "demo.vxt", kanji="euc",
                              words=("-WIDE", "-NOROTATE"), scale="150")
             check_conversion(browser, vxtconv, work, "small.vxt", kanji="", words=("-SMALL",))
+            check_keyboard(browser)
             check_conversion(browser, vxtconv, work, "lines.vxt")
             check_conversion(browser, vxtconv, work, "broken.vxt")
             check_conversion(browser, vxtconv, work, "notvxt.vxt")

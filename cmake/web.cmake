@@ -7,6 +7,7 @@ set(VXTCONV_NPM_DIR ${CMAKE_BINARY_DIR}/npm CACHE PATH "Where the npm package is
 
 list(FILTER VXTCONV_CORE_SOURCES EXCLUDE REGEX "^src/platform/")
 list(APPEND VXTCONV_CORE_SOURCES
+  src/platform/system/errors_posix.cc
   src/platform/memory/host_file_system.cc
   src/platform/memory/js_file_host.cc
 )

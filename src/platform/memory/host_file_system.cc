@@ -3,44 +3,37 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "platform/placement/output_texts.h"
+#include "platform/system/errors_posix.h"
 
 namespace vxt {
 namespace {
 
-constexpr char kCannotReadInput[] = "cannot read the input";
-
 struct HostError {
   std::string_view code;
-  const char* failure;
+  SystemFailure failure;
   const char* system_text;
 };
 
-// The host's error codes, with the failure and the system text that the POSIX build gives
-// for the errno of the same name.
+// The host's error codes (errno names, as Node gives them), with the failure and the system
+// text that the POSIX build gives for the errno of the same name.
 constexpr HostError kHostErrors[] = {
-    {"ENOENT", "File not found", "No such file or directory"},
-    {"ENOTDIR", "Path not found", "Not a directory"},
-    {"EACCES", "Permission denied", "Permission denied"},
-    {"EPERM", "Permission denied", "Operation not permitted"},
-    {"EROFS", "Permission denied", "Read-only file system"},
-    {"ENOSPC", "Disk full", "No space left on device"},
-    {"EDQUOT", "Disk full", "Disk quota exceeded"},
-    {"EFBIG", "Disk full", "File too large"},
-    {"EMFILE", "Too many files", "Too many open files"},
-    {"ENFILE", "Too many files", "Too many open files in system"},
-    {"ENOMEM", "Out of memory", "Cannot allocate memory"},
-    {"EIO", "Device I/O error", "Input/output error"},
-    {"ENAMETOOLONG", "Bad file name", "File name too long"},
-    {"EINVAL", "Bad file name", "Invalid argument"},
-    {"EISDIR", "Path/File access error", "Is a directory"},
+    {"ENOENT", SystemFailure::file_not_found, "No such file or directory"},
+    {"ENOTDIR", SystemFailure::path_not_found, "Not a directory"},
+    {"EACCES", SystemFailure::permission_denied, "Permission denied"},
+    {"EPERM", SystemFailure::permission_denied, "Operation not permitted"},
+    {"EROFS", SystemFailure::permission_denied, "Read-only file system"},
+    {"ENOSPC", SystemFailure::disk_full, "No space left on device"},
+    {"EDQUOT", SystemFailure::disk_full, "Disk quota exceeded"},
+    {"EFBIG", SystemFailure::disk_full, "File too large"},
+    {"EMFILE", SystemFailure::too_many_files, "Too many open files"},
+    {"ENFILE", SystemFailure::too_many_files, "Too many open files in system"},
+    {"ENOMEM", SystemFailure::out_of_memory, "Cannot allocate memory"},
+    {"EIO", SystemFailure::device_io_error, "Input/output error"},
+    {"ENAMETOOLONG", SystemFailure::bad_file_name, "File name too long"},
+    {"EINVAL", SystemFailure::bad_file_name, "Invalid argument"},
+    {"EISDIR", SystemFailure::access_error, "Is a directory"},
 };
-
-std::string directory_of(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 // The work file of a run, in pieces so that growing it never copies what it holds.
 class MemoryWorkFile : public WorkFile, private ByteSource {
@@ -92,7 +85,7 @@ class MemoryWorkFile : public WorkFile, private ByteSource {
 
 void fail_host(FileHost& host, std::string_view code, const std::string& name,
                std::string_view what) {
-  const char* failure = "Path/File access error";
+  SystemFailure failure = SystemFailure::access_error;
   std::string system_text(code);
   for (const HostError& known : kHostErrors) {
     if (known.code != code) continue;
@@ -103,12 +96,12 @@ void fail_host(FileHost& host, std::string_view code, const std::string& name,
   if (code == "ENOENT") {
     std::string dir = directory_of(name);
     if (host.look(dir).kind != HostEntry::Kind::directory) {
-      failure = "Path not found";
+      failure = SystemFailure::path_not_found;
       if (dir != ".") cause += ": the directory " + dir + " does not exist";
     }
   }
   cause += " (" + system_text + ")";
-  throw Failure(failure).because(std::move(cause)).in_file(name);
+  throw Failure(failure_text(failure)).because(std::move(cause)).in_file(name);
 }
 
 InputProbe HostFileSystem::probe_input(const std::string& name) {
@@ -116,30 +109,29 @@ InputProbe HostFileSystem::probe_input(const std::string& name) {
   if (entry.kind == HostEntry::Kind::missing) {
     if (host_.look(directory_of(name)).kind == HostEntry::Kind::directory)
       return InputProbe::missing;
-    fail_host(host_, "ENOENT", name, "cannot open the input");
+    fail_host(host_, "ENOENT", name, kCannotOpenInput);
   }
   if (entry.kind == HostEntry::Kind::directory) fail_host(host_, "EISDIR", name, kCannotReadInput);
   if (!entry.readable) fail_host(host_, "EACCES", name, kCannotReadInput);
   return entry.size == 0 ? InputProbe::empty : InputProbe::present;
 }
 
-void HostFileSystem::check_output_name(const std::string& name, const std::string& input_name) {
+std::unique_ptr<OutputPlan> HostFileSystem::check_output_name(const std::string& name,
+                                                              const std::string& input_name) {
   HostEntry entry = host_.look(name);
-  if (entry.kind == HostEntry::Kind::directory)
-    throw Failure("Path/File access error").because("this output is a directory").in_file(name);
+  if (entry.kind == HostEntry::Kind::directory) fail_access("this output is a directory", name);
   if (entry.kind == HostEntry::Kind::file && host_.same_file(name, input_name))
-    throw Failure("Path/File access error")
-        .because("this output is the input file " + input_name)
-        .in_file(name);
+    fail_access("this output is the input file " + input_name, name);
+  auto plan = std::make_unique<OutputPlan>();
+  plan->name = name;
+  plan->input_name = input_name;
+  return plan;
 }
 
-std::unique_ptr<ByteSource> HostFileSystem::open_input(const std::string& name) {
-  return host_.open(name);
-}
+// The host's files are told apart by name (same_file), not by an identity.
+OpenedInput HostFileSystem::open_input(const std::string& name) { return {host_.open(name), {}}; }
 
-std::unique_ptr<ByteSource> HostFileSystem::open_standard_input() {
-  return host_.open_standard_input();
-}
+OpenedInput HostFileSystem::open_standard_input() { return {host_.open_standard_input(), {}}; }
 
 // Both only look: a name that the host cannot look at is no directory and holds nothing.
 bool HostFileSystem::is_directory(const std::string& name) {
@@ -173,8 +165,9 @@ std::unique_ptr<WorkFile> HostFileSystem::create_work_file() {
   return std::make_unique<MemoryWorkFile>();
 }
 
-std::unique_ptr<OutputFile> HostFileSystem::create_output(const std::string& name) {
-  return host_.create(name);
+std::unique_ptr<OutputFile> HostFileSystem::create_output(std::unique_ptr<OutputPlan> plan,
+                                                          const FileIdentity&) {
+  return host_.create(plan->name);
 }
 
 }  // namespace vxt

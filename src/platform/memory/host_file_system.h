@@ -47,13 +47,15 @@ class HostFileSystem : public FileSystem {
  public:
   explicit HostFileSystem(FileHost& host) : host_(host) {}
   InputProbe probe_input(const std::string& name) override;
-  void check_output_name(const std::string& name, const std::string& input_name) override;
-  std::unique_ptr<ByteSource> open_input(const std::string& name) override;
-  std::unique_ptr<ByteSource> open_standard_input() override;
+  std::unique_ptr<OutputPlan> check_output_name(const std::string& name,
+                                                const std::string& input_name) override;
+  OpenedInput open_input(const std::string& name) override;
+  OpenedInput open_standard_input() override;
   bool is_directory(const std::string& name) override;
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
-  std::unique_ptr<OutputFile> create_output(const std::string& name) override;
+  std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,
+                                            const FileIdentity& input) override;
 
  private:
   FileHost& host_;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/placement/output_texts.h"
+
 // Each call into the host catches what the host throws and keeps its code (a Node error's
 // "ENOENT", say) for vxt_host_error: a JavaScript exception must not unwind through the
 // converter's frames.
@@ -108,7 +110,7 @@ class JsSource : public ByteSource {
   ~JsSource() override { vxt_host_finish(handle_, kClose); }
   size_t read(char* data, size_t size) override {
     double n = vxt_host_read(handle_, data, static_cast<double>(size));
-    if (n < 0) fail_host(host_, host_error(), name_, "cannot read the input");
+    if (n < 0) fail_host(host_, host_error(), name_, kCannotReadInput);
     return static_cast<size_t>(n);
   }
   bool rewind() override { return vxt_host_rewind(handle_) == 1; }
@@ -128,12 +130,12 @@ class JsOutput : public OutputFile {
   }
   void write(const char* data, size_t size) override {
     if (vxt_host_write(handle_, data, static_cast<double>(size)) != 0)
-      fail_host(host_, host_error(), name_, "cannot write the output");
+      fail_host(host_, host_error(), name_, kCannotWriteOutput);
   }
   void commit() override {
     committed_ = true;
     if (vxt_host_finish(handle_, kCommit) != 0)
-      fail_host(host_, host_error(), name_, "cannot put the output in place");
+      fail_host(host_, host_error(), name_, kCannotPlaceOutput);
   }
 
  private:
@@ -148,7 +150,7 @@ class JsOutput : public OutputFile {
 HostEntry JsFileHost::look(const std::string& name) {
   double size = 0;
   int kind = vxt_host_look(name.c_str(), &size);
-  if (kind < 0) fail_host(*this, host_error(), name, "cannot open the input");
+  if (kind < 0) fail_host(*this, host_error(), name, kCannotOpenInput);
   HostEntry entry;
   entry.kind = kind == 0   ? HostEntry::Kind::missing
                : kind == 2 ? HostEntry::Kind::directory
@@ -165,7 +167,7 @@ bool JsFileHost::same_file(const std::string& a, const std::string& b) {
 
 std::unique_ptr<ByteSource> JsFileHost::open(const std::string& name) {
   int handle = vxt_host_open(name.c_str(), 0);
-  if (handle < 0) fail_host(*this, host_error(), name, "cannot open the input");
+  if (handle < 0) fail_host(*this, host_error(), name, kCannotOpenInput);
   return std::make_unique<JsSource>(*this, handle, name);
 }
 
@@ -177,7 +179,7 @@ std::unique_ptr<ByteSource> JsFileHost::open_standard_input() {
 
 std::unique_ptr<OutputFile> JsFileHost::create(const std::string& name) {
   int handle = vxt_host_open(name.c_str(), 1);
-  if (handle < 0) fail_host(*this, host_error(), name, "cannot create the output");
+  if (handle < 0) fail_host(*this, host_error(), name, kCannotCreateOutput);
   return std::make_unique<JsOutput>(*this, handle, name);
 }
 

@@ -95,9 +95,12 @@ def is_generated(path):
         return any(GENERATED.search(f.readline()) for _ in range(5))
 
 
-def source_files(tree):
+def source_files(tree, under):
     files = []
     for folder, _, names in os.walk(os.path.join(tree, "src")):
+        place = os.path.relpath(folder, tree) + "/"
+        if under and not any(place.startswith(u.rstrip("/") + "/") for u in under):
+            continue
         if os.path.basename(folder) == "test_support":
             continue
         for name in names:
@@ -108,9 +111,9 @@ def source_files(tree):
     return sorted(files)
 
 
-def candidate_lines(tree):
+def candidate_lines(tree, under):
     lines = []
-    for path in source_files(tree):
+    for path in source_files(tree, under):
         with open(os.path.join(tree, path), encoding="utf-8", errors="surrogateescape") as f:
             for number, line in enumerate(f.read().split("\n"), 1):
                 if faults_in(line):
@@ -166,6 +169,8 @@ def main():
     parser.add_argument("--exclude", default="tex|slow|root",
                         help="CTest labels left out (the quick suite by default)")
     parser.add_argument("--keep", action="store_true", help="keep the copy of the tree")
+    parser.add_argument("--under", action="append", default=[], metavar="FOLDER",
+                        help="draw the lines from this folder only, such as src/base (repeatable)")
     args = parser.parse_args()
 
     source = os.getcwd()
@@ -178,7 +183,7 @@ def main():
         return 1
 
     rng = random.Random(args.seed)
-    lines = candidate_lines(scratch)
+    lines = candidate_lines(scratch, args.under)
     rng.shuffle(lines)
     caught, survived, not_built = [], [], 0
     for path, number in lines:

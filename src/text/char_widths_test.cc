@@ -48,6 +48,17 @@ TEST(CharWidths, EachStyleReadsItsOwnRowFromTheBlankToTheTilde) {
   }
 }
 
+// A width typed wrong in the list moves the sum of its row: the sums of the four rows of the
+// table of widths, added up by hand.
+TEST(CharWidths, EachRowAddsUpAsTheTableOfWidths) {
+  constexpr int kRowSums[kStyleRows] = {52524, 59841, 52031, 60064};
+  for (int style = 0; style < kStyleRows; ++style) {
+    int sum = 0;
+    for (int i = 0; i < kPrintableCodes; ++i) sum += kCharWidthList[style * kPrintableCodes + i];
+    EXPECT_EQ(sum, kRowSums[style]) << "style " << style;
+  }
+}
+
 // Figures are as wide as one another in every style, so that numbers of as many digits
 // take the same room in a label.
 TEST(CharWidths, DigitsShareOneWidthInEachStyle) {

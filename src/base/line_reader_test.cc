@@ -151,6 +151,22 @@ TEST(ReadTextLine, LinesFromTheSpillHaveTheirSlack) {
   EXPECT_EQ(read_all(bytes, 1), (std::vector<std::string>{"L,2,10,20,", "P,2,3,4,", "last"}));
 }
 
+// A line that lies whole in the buffer is handed on in place, without a copy into the spill,
+// by either line-end rule.
+TEST(ReadTextLine, ALineWholeInTheBufferIsHandedOnInPlace) {
+  for (std::string bytes : {"h\r\nab\r\ncd\r\n", "h\nab\ncd\n"}) {
+    test::StringSource source(bytes);
+    LineReader reader(source);
+    std::string spill;
+    reader.read_first_line(spill);
+    for (std::string_view expected : {"ab", "cd"}) {
+      std::string_view line = reader.read_line(spill);
+      EXPECT_EQ(line, expected);
+      EXPECT_NE(line.data(), spill.data()) << "'" << line << "' was copied";
+    }
+  }
+}
+
 TEST(ReadTextLine, TellsWhetherALineHeldACrOrLfOfItsOwn) {
   struct Case {
     std::string bytes;

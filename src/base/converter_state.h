@@ -48,7 +48,8 @@ struct Options {
   int16_t noblcknarrw = 0;
   int16_t interactive = 0;
   float scale = 1.0f;
-  KanjiEncoding kanji = KanjiEncoding::none;
+  /// The encoding of the S and K texts and of the comments (--encoding, --kanji).
+  KanjiEncoding encoding = KanjiEncoding::none;
   /// --svg: the picture is written as an SVG document instead of LaTeX.
   bool svg = false;
   /// --strict: a warning ends the run as a failure once pass 1 has given every warning.

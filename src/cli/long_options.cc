@@ -74,9 +74,9 @@ void take_long_options(std::vector<std::string>& args, Options& options) {
       if (i + 1 == args.size()) usage_failure(arg, "a value must follow: sjis, euc, utf8, cp437, cp850, cp1252, "
                                     "latin1 or auto");
       ++i;
-      options.kanji = kanji_encoding(args[i], arg + " " + args[i]);
+      options.encoding = kanji_encoding(args[i], arg + " " + args[i]);
     } else if (is_encoding_name(word)) {
-      options.kanji = kanji_encoding(std::string_view(arg).substr(equals + 1), arg);
+      options.encoding = kanji_encoding(std::string_view(arg).substr(equals + 1), arg);
     } else if (arg == "--strict") {
       options.strict = true;
     } else if (arg == "--quiet") {

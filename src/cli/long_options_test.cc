@@ -51,7 +51,7 @@ TEST(LongOptions, TakesTheEncodingOutWhereverItStands) {
     std::vector<std::string> args = c.args;
     take_long_options(args, options);
     EXPECT_EQ(args, c.rest) << c.args.back();
-    EXPECT_EQ(options.kanji, c.kanji) << c.args.back();
+    EXPECT_EQ(options.encoding, c.kanji) << c.args.back();
   }
 }
 

@@ -64,7 +64,7 @@ bool settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& conso
     throw Failure("Device I/O error").because("cannot read the input again").in_file(state.input_name);
   KanjiEncoding chosen = chosen_encoding(survey);
   if (chosen == KanjiEncoding::none) return false;
-  state.options.kanji = chosen;
+  state.options.encoding = chosen;
   // A note, as that of --kanji=auto: --strict does not end on it, --quiet leaves it out.
   if (survey.first_high_line != 0 && !state.options.quiet)
     tell(console, state.input_name, 0,
@@ -76,11 +76,11 @@ bool settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& conso
 }  // namespace
 
 void settle_automatic_encoding(ConverterState& state, ByteSource& input, MessageSink& console) {
-  if (state.options.svg && state.options.kanji == KanjiEncoding::none) {
+  if (state.options.svg && state.options.encoding == KanjiEncoding::none) {
     settle_for_svg(state, input, console);
     return;
   }
-  if (state.options.kanji != KanjiEncoding::automatic) return;
+  if (state.options.encoding != KanjiEncoding::automatic) return;
   if (!input.rewind())
     cannot_settle(state, 0,
                   "the input is read twice, first for its encoding, and this one cannot be "
@@ -92,7 +92,7 @@ void settle_automatic_encoding(ConverterState& state, ByteSource& input, Message
   if (chosen == KanjiEncoding::none)
     cannot_settle(state, 0,
                   "the text " + reading_advice(survey) + "; " + std::string(kCodePageAdvice));
-  state.options.kanji = chosen;
+  state.options.encoding = chosen;
   std::string why = survey.first_high_line == 0
                         ? "the texts are plain ASCII"
                         : "the texts read as " + std::string(encoding_name(chosen));

@@ -81,7 +81,7 @@ TEST(AutomaticEncoding, StopsBeforeWritingAnythingWhenTheTextCannotBeTold) {
 TEST(AutomaticEncoding, AnInputThatCannotBeReadTwiceIsAUsageFailure) {
   ConverterState state;
   state.input_name = "fig.vxt";
-  state.options.kanji = KanjiEncoding::automatic;
+  state.options.encoding = KanjiEncoding::automatic;
   test::ScriptedConsole console;
   test::StringSource pipe(kHead + "S,0,a,\r\n");
   pipe.rewindable = false;

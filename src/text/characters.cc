@@ -32,7 +32,7 @@ void write_single_byte(ConverterState& state, unsigned char code) {
 // A byte below 128 of a K string: as it stands, as the original wrote it, or with --kanji,
 // where the picture is for today's engines, TeX's specials escaped as in S strings.
 void write_kanji_byte(ConverterState& state, char byte) {
-  if (state.options.kanji != KanjiEncoding::none && is_tex_special(byte))
+  if (state.options.encoding != KanjiEncoding::none && is_tex_special(byte))
     write_escaped_char(state, byte);
   else
     state.work->put(byte);
@@ -111,7 +111,7 @@ bool CharReader::next(TextChar& c) {
 
 std::vector<TextChar> string_characters(ConverterState& state) {
   std::vector<TextChar> chars;
-  CharReader reader(state.options.kanji, state.record.tail_text);
+  CharReader reader(state.options.encoding, state.record.tail_text);
   for (TextChar c; reader.next(c);) chars.push_back(c);
   warn_invalid_bytes(state, reader.invalid_count(), reader.first_invalid(),
                      {state.record.tail_text});
@@ -158,7 +158,7 @@ void write_text_chars(ConverterState& state, StringKind kind, PenDirection direc
 // string_characters, and 36 % with --kanji=sjis (callgrind).
 void write_characters(ConverterState& state, StringKind kind, PenDirection direction) {
   std::string_view text = state.record.tail_text;
-  KanjiEncoding encoding = state.options.kanji;
+  KanjiEncoding encoding = state.options.encoding;
   int16_t kanji_step = kind == StringKind::k ? kanji_advance(state) : 0;
   int invalid = 0;
   std::string_view first_invalid;

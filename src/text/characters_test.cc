@@ -39,7 +39,7 @@ template <typename Write>
 Written write_with(const std::string& tail, const Setting& setting, Write write) {
   test::StateFixture fixture;
   ConverterState& state = fixture.state;
-  state.options.kanji = setting.encoding;
+  state.options.encoding = setting.encoding;
   state.record.tail_text = tail;
   state.font_style = setting.style;
   state.size_index = setting.size;

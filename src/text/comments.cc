@@ -16,7 +16,7 @@ namespace {
 template <typename Put>
 int put_record_text(const ConverterState& state, Put put, std::string_view& first_invalid) {
   const InputRecord& record = state.record;
-  if (state.options.kanji == KanjiEncoding::none) {
+  if (state.options.encoding == KanjiEncoding::none) {
     put(record.command_letter);
     put(",");
     put(record.count_text);
@@ -28,7 +28,7 @@ int put_record_text(const ConverterState& state, Put put, std::string_view& firs
   int invalid = 0;
   auto put_decoded = [&](std::string_view text) {
     std::string_view first;
-    int n = put_as_utf8(text, state.options.kanji, put, first);
+    int n = put_as_utf8(text, state.options.encoding, put, first);
     if (invalid == 0) first_invalid = first;
     invalid += n;
   };

@@ -51,7 +51,7 @@ TEST(CommentCopy, KanjiOptionWritesTheCommentInUtf8) {
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;
-    fixture.state.options.kanji = c.encoding;
+    fixture.state.options.encoding = c.encoding;
     fixture.state.input_name = "fig.vxt";
     fixture.state.line_number = 7;
     EXPECT_EQ(test::run_records(fixture, {c.line}), c.work) << c.line;

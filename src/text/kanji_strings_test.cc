@@ -24,7 +24,7 @@ struct StringRun {
 
 StringRun run(KanjiEncoding encoding, const std::vector<std::string>& records) {
   test::StateFixture fixture;
-  fixture.state.options.kanji = encoding;
+  fixture.state.options.encoding = encoding;
   fixture.state.input_name = "fig.vxt";
   fixture.state.line_number = 7;
   std::string work = test::run_records(fixture, records);
@@ -117,7 +117,7 @@ TEST(KanjiStrings, ARotatedStringMovesUpByTheShiftJisBytes) {
   for (auto [encoding, record] :
        {std::pair{kSjis, "K,0,\x88\x9F,"}, std::pair{kUtf8, "K,0,\xE4\xBA\x9C,"}}) {
     test::StateFixture fixture;
-    fixture.state.options.kanji = encoding;
+    fixture.state.options.encoding = encoding;
     EXPECT_EQ(test::run_records(fixture, {"F,6,0,0,10,0,0,1,", record}),
               "% string\r\n"
               "\\put(0,0){\\special{rt 0 0 -1.57080}%\r\n"
@@ -145,7 +145,7 @@ TEST(KanjiStrings, AStackHasOneCharacterPerRow) {
   for (const Case& k : cases) {
     test::StateFixture fixture;
     ConverterState& state = fixture.state;
-    state.options.kanji = k.encoding;
+    state.options.encoding = k.encoding;
     state.options.norotate = 1;
     state.box = BoundingBox{-100, 100, -100, 5000};
     EXPECT_EQ(test::run_records(fixture, {"F,6,0,0,10,0,0,1,", "K,0," + k.two + ","}),
@@ -156,7 +156,7 @@ TEST(KanjiStrings, AStackHasOneCharacterPerRow) {
 
     // Too tall for the figure: split at half its characters, the head one column left.
     test::StateFixture split;
-    split.state.options.kanji = k.encoding;
+    split.state.options.encoding = k.encoding;
     split.state.options.norotate = 1;
     split.state.box = BoundingBox{0, 10000, -9000, 100};
     split.state.pen_x = 1000;
@@ -177,7 +177,7 @@ TEST(KanjiStrings, AStackHasOneCharacterPerRow) {
 TEST(KanjiStrings, AnSStackSplitsByCharacters) {
   test::StateFixture fixture;
   ConverterState& state = fixture.state;
-  state.options.kanji = kUtf8;
+  state.options.encoding = kUtf8;
   state.options.norotate = 1;
   state.box = BoundingBox{0, 10000, -9000, 100};
   state.pen_x = 1000;
@@ -199,7 +199,7 @@ TEST(KanjiStrings, AnSStackSplitsByCharacters) {
 TEST(KanjiStrings, AnSStackRowOfACharacterIsItsWidestByte) {
   test::StateFixture fixture;
   ConverterState& state = fixture.state;
-  state.options.kanji = kUtf8;
+  state.options.encoding = kUtf8;
   state.options.norotate = 1;
   state.box = BoundingBox{-150, -200, 0, 5000};
   EXPECT_EQ(test::run_records(fixture, {"F,6,0,0,10,0,0,1,", "S,0,(\xE3\x82\xA2,"}),

@@ -64,12 +64,12 @@ void warn_tex_specials(ConverterState& state) {
 void warn_utf8_read_otherwise(ConverterState& state) {
   std::string_view text = state.record.tail_text;
   bool& warned = state.string_notes->warned_utf8_text;
-  if (warned || state.options.kanji == KanjiEncoding::utf8 || !has_high_byte(text) ||
-      !is_valid_in(text, KanjiEncoding::utf8) || !is_valid_in(text, state.options.kanji))
+  if (warned || state.options.encoding == KanjiEncoding::utf8 || !has_high_byte(text) ||
+      !is_valid_in(text, KanjiEncoding::utf8) || !is_valid_in(text, state.options.encoding))
     return;
   warned = true;
   say(state, "the text is valid UTF-8 as well and, read as " +
-                 std::string(encoding_name(state.options.kanji)) +
+                 std::string(encoding_name(state.options.encoding)) +
                  ", may come out garbled: give --kanji=utf8 if it is UTF-8");
 }
 
@@ -77,7 +77,7 @@ void warn_utf8_read_otherwise(ConverterState& state) {
 
 void check_string_bytes(ConverterState& state, StringKind kind) {
   std::string_view text = state.record.tail_text;
-  if (state.options.kanji == KanjiEncoding::none) {
+  if (state.options.encoding == KanjiEncoding::none) {
     if (kind == StringKind::k) warn_tex_specials(state);
     if (!has_high_byte(text)) return;
     StringNotes& notes = *state.string_notes;
@@ -100,7 +100,7 @@ void warn_invalid_bytes(ConverterState& state, int count, std::string_view first
   if (count == 0) return;
   std::string what = count == 1 ? std::string("a byte sequence")
                                 : std::to_string(count) + " byte sequences";
-  std::string text = what + " not valid in " + std::string(encoding_name(state.options.kanji)) +
+  std::string text = what + " not valid in " + std::string(encoding_name(state.options.encoding)) +
                      " (" + (count == 1 ? "" : "the first: ") + hex_bytes(first) +
                      (count == 1 ? ") is" : ") are") + " written as U+FFFD";
   TextSurvey survey;

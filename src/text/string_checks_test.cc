@@ -20,7 +20,7 @@ struct Checked {
 // Each record on a line of its own, from line 7 on; the end-of-pass warning last.
 Checked check(KanjiEncoding encoding, const std::vector<std::string>& records) {
   test::StateFixture fixture;
-  fixture.state.options.kanji = encoding;
+  fixture.state.options.encoding = encoding;
   fixture.state.input_name = "fig.vxt";
   std::string work;
   fixture.state.line_number = 7;

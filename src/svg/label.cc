@@ -36,8 +36,6 @@ double text_points(const FontState& state) {
   return state.size ? state.size->points : 10;
 }
 
-LabelFont text_font(const FontState& state) { return pick_font(state.face, text_points(state)); }
-
 // What the set-up of one row has seen last, for the spaces and kerns that follow.
 enum class Last { nothing, latin, kanji, glue };
 
@@ -122,6 +120,10 @@ class Setter {
     std::string_view name = control_word();
     if (name.size() == 1 && !std::isalpha(static_cast<unsigned char>(name[0])))
       return escaped(name[0]);
+    if (name == "rm") return set_face(Face::roman, 0);
+    if (name == "bf") return set_face(Face::bold, 0);
+    if (name == "it") return set_face(Face::italic, 0);
+    if (name == "tt") return set_face(Face::typewriter, 0);
     if (const LatexSize* size = find_size(name)) {
       flush_word();
       state_.size = size;
@@ -129,10 +131,6 @@ class Setter {
       return;
     }
     if (double points = bold_italic_size(name); points > 0) return set_face(Face::bold_italic, points);
-    if (name == "rm") return set_face(Face::roman, 0);
-    if (name == "bf") return set_face(Face::bold, 0);
-    if (name == "it") return set_face(Face::italic, 0);
-    if (name == "tt") return set_face(Face::typewriter, 0);
     if (KanjiFont kanji = find_kanji_font(name); kanji.family) {
       flush_word();
       state_.kanji = kanji;
@@ -145,6 +143,19 @@ class Setter {
     if (name == "symbol") return symbol();
     if (name == "frown") return math_char(Face::math_italic, 0x5F);
     if (name == "smile") return math_char(Face::math_italic, 0x5E);
+  }
+
+  // The font of the current face and size, picked again only when they change: picking
+  // compares the names of the metric files.
+  const LabelFont& current_font() {
+    double points = text_points(state_);
+    if (!cached_ || cached_face_ != state_.face || cached_points_ != points) {
+      cached_font_ = pick_font(state_.face, points);
+      cached_face_ = state_.face;
+      cached_points_ = points;
+      cached_ = true;
+    }
+    return cached_font_;
   }
 
   void set_face(Face face, double points) {
@@ -222,7 +233,7 @@ class Setter {
     for (char c : number.substr(octal ? 1 : 0))
       if (c >= '0' && c <= '9') code = code * (octal ? 8 : 10) + (c - '0');
     flush_word();
-    put_glyph(text_font(state_), static_cast<uint8_t>(code & 0x7F));
+    put_glyph(current_font(), static_cast<uint8_t>(code & 0x7F));
   }
 
   void character(unsigned char c) {
@@ -235,7 +246,7 @@ class Setter {
         default: break;
       }
     }
-    LabelFont font = text_font(state_);
+    LabelFont font = current_font();
     if (!word_.empty() && word_font_.metrics != font.metrics) flush_word();
     if (last_ == Last::kanji) glue(kXKanjiSkip * kanji_points());
     word_font_ = font;
@@ -255,7 +266,7 @@ class Setter {
   void space(bool by_factor) {
     if (in_stack_ && row_empty()) return;
     flush_word();
-    LabelFont font = text_font(state_);
+    LabelFont font = current_font();
     double width = font.metrics->space;
     if (by_factor && space_factor_ >= 2000) width += font.metrics->extra_space;
     glue(width * font.points);
@@ -288,7 +299,7 @@ class Setter {
     double size = kanji_points();
     if (last_ == Last::latin) glue(kXKanjiSkip * size);
     GlyphFont font;
-    font.latin = text_font(state_);
+    font.latin = current_font();
     font.kanji_family = state_.kanji.family ? state_.kanji.family : 'm';
     font.kanji_points = size;
     add_glyph(font, text_.substr(start, pos_ - start), size, kKanjiHeight * size,
@@ -298,7 +309,7 @@ class Setter {
 
   void underscore() {
     flush_word();
-    LabelFont font = text_font(state_);
+    LabelFont font = current_font();
     double em = font.metrics->quad * font.points;
     x_ += 0.06 * em;
     if (!state_.invisible)
@@ -459,6 +470,10 @@ class Setter {
   bool in_stack_ = false;
   bool raised_ = false;
   double baselineskip_ = 0;
+  bool cached_ = false;
+  Face cached_face_ = Face::roman;
+  double cached_points_ = 0;
+  LabelFont cached_font_{};
 };
 
 }  // namespace

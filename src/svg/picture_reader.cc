@@ -23,6 +23,8 @@ constexpr double kPointsPerMil = 4736.0 / 65536.0;
 // The dash that draws a dot in a pattern of several: as good as none beside the pen.
 constexpr double kDotDash = 0.01;
 
+bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 void skip_blanks(std::string_view& rest) {
   while (!rest.empty() && (rest[0] == ' ' || rest[0] == '\t')) rest.remove_prefix(1);
 }
@@ -132,7 +134,7 @@ void PictureReader::line(std::string_view text) {
     }
     rest.remove_prefix(1);
     size_t n = 0;
-    while (n < rest.size() && std::isalpha(static_cast<unsigned char>(rest[n]))) ++n;
+    while (n < rest.size() && is_letter(rest[n])) ++n;
     std::string_view name = rest.substr(0, n == 0 ? std::min<size_t>(1, rest.size()) : n);
     rest.remove_prefix(name.size());
     command(name, rest);
@@ -141,6 +143,8 @@ void PictureReader::line(std::string_view text) {
 
 void PictureReader::command(std::string_view name, std::string_view& rest) {
   if (collecting_) end_path();
+  if (name == "put") return put(rest);
+  if (name == "path") return start_path(Pattern::solid, rest);
   if (name == "thinlines") return set_pens(kThinMils);
   if (name == "thicklines") return set_pens(kThickMils);
   if (name == "Thicklines") return set_pens(kVeryThickMils);
@@ -170,7 +174,6 @@ void PictureReader::command(std::string_view name, std::string_view& rest) {
     delimited(rest, '{', '}');
     return;
   }
-  if (name == "path") return start_path(Pattern::solid, rest);
   if (name == "dottedline") {
     delimited(rest, '[', ']');
     std::string_view gap = delimited(rest, '{', '}');
@@ -187,7 +190,6 @@ void PictureReader::command(std::string_view name, std::string_view& rest) {
     dash_dot_gap_ = present ? number(dot_gap) : 0;
     return start_path(Pattern::dashed, rest);
   }
-  if (name == "put") return put(rest);
   if (name == "font") {
     // The declaration of a font that a label names: the labels know them by name.
     rest = {};

@@ -58,7 +58,8 @@ void InkBox::add(double xa, double ya, double xb, double yb) {
 }
 
 void put_number(LineWriter& out, double v) {
-  long long hundredths = std::llround(v * 100);
+  // Halves away from zero, as llround, without its call.
+  auto hundredths = static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5));
   if (hundredths < 0) {
     out.put('-');
     hundredths = -hundredths;

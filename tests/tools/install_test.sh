@@ -34,10 +34,28 @@ done
 [ -x "$prefix/bin/vxtconv-preview" ] || fail "bin/vxtconv-preview is not executable"
 # The documentation comes with a plain install wherever lualatex and the
 # markdown package are there (unless the build turned it off).
-if command -v lualatex >/dev/null 2>&1 && [ -n "$(kpsewhich markdown.sty)" ] &&
+if command -v lualatex >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1 && [ -n "$(kpsewhich markdown.sty)" ] &&
    ! grep -q '^VXTCONV_DOC:[A-Z]*=OFF$' "$build/CMakeCache.txt"; then
-  if [ -s "$prefix/share/texmf/doc/latex/vxtconv/vxtconv.pdf" ]; then pass
+  doc=$prefix/share/texmf/doc/latex/vxtconv/vxtconv.pdf
+  if [ -s "$doc" ]; then pass
   else fail "lualatex is here, but a plain install left out share/texmf/doc/latex/vxtconv/vxtconv.pdf"; fi
+  # As a reader meets it: a title and an author, code with its two
+  # hyphens when copied, every character of the examples, a converted
+  # figure, and no line past the margin.
+  info=$(pdfinfo "$doc" 2>/dev/null)
+  case $info in
+    *"Title:"*"The vxtconv package"*"Author:"*"The vxtconv developers"*) pass ;;
+    *) fail "the documentation has no title and author: $(echo "$info" | grep -E '^(Title|Author)' | tr '\n' ' ')" ;;
+  esac
+  text=$(pdftotext "$doc" - 2>/dev/null | tr -s ' \n' '  ')
+  for want in "vxtconv --kanji=sjis" "cmake --install" "ｶﾀｶﾅ" "カタカナ" "converted by vxtconv and set by this package"; do
+    case $text in *"$want"*) pass ;; *) fail "the documentation does not show '$want'" ;; esac
+  done
+  case $text in *"–kanji"*|*"–install"*) fail "the documentation prints an option's -- as a dash" ;; *) pass ;; esac
+  log=$build/latex-doc/vxtconv.log
+  trouble=$(grep -E 'Missing character|Overfull' "$log" 2>/dev/null | head -n 3)
+  if [ -s "$log" ] && [ -z "$trouble" ]; then pass
+  else fail "the documentation's log: ${trouble:-no log in $build/latex-doc}"; fi
 fi
 
 # The man pages carry the version and the date of the package's \ProvidesPackage line.

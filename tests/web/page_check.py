@@ -236,6 +236,15 @@ def main():
         elsewhere = [url for url in browser.requested_urls()
                      if not url.startswith((server.url, "blob:", "data:", "about:"))]
         check(not elsewhere, "nothing fetched but from the page's own server", repr(elsewhere))
+
+        if not speed:
+            # Opened as a file, without any server.
+            browser.open("file://" + os.path.abspath(web) + "/index.html")
+            check(browser.wait_for("document.body && document.body.dataset.state === 'ready'"),
+                  "the page opened as a file becomes ready")
+            last_chosen[0] = None
+            check(convert_in_page(browser, os.path.join(work, "small.vxt")) == "done",
+                  "the page opened as a file converts")
     finally:
         browser.close()
         server.close()

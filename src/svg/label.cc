@@ -1,8 +1,8 @@
 #include "svg/label.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 namespace vxt::svg {
@@ -130,7 +130,8 @@ class Setter {
       if (state_.face == Face::bold_italic) state_.face = Face::roman;
       return;
     }
-    if (double points = bold_italic_size(name); points > 0) return set_face(Face::bold_italic, points);
+    if (double points = bold_italic_size(name); points > 0)
+      return set_face(Face::bold_italic, points);
     if (KanjiFont kanji = find_kanji_font(name); kanji.family) {
       flush_word();
       state_.kanji = kanji;
@@ -312,8 +313,7 @@ class Setter {
     LabelFont font = current_font();
     double em = font.metrics->quad * font.points;
     x_ += 0.06 * em;
-    if (!state_.invisible)
-      label_.rules.push_back({x_, y_, 0.3 * em, 0.4});
+    if (!state_.invisible) label_.rules.push_back({x_, y_, 0.3 * em, 0.4});
     x_ += 0.3 * em;
     row_.height = std::max(row_.height, 0.4);
     last_ = Last::latin;

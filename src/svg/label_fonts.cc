@@ -7,10 +7,9 @@ namespace vxt::svg {
 namespace {
 
 constexpr LatexSize kSizes[] = {
-    {"vipt", 6, 6},         {"viiipt", 8, 8},       {"ixpt", 9, 9},
-    {"xpt", 10, 10},        {"xipt", 10.95, 11},    {"xiipt", 12, 12},
-    {"xivpt", 14.4, 14},    {"xviipt", 17.28, 17},  {"xxpt", 20.74, 20},
-    {"xxvpt", 24.88, 25},
+    {"vipt", 6, 6},      {"viiipt", 8, 8},     {"ixpt", 9, 9},      {"xpt", 10, 10},
+    {"xipt", 10.95, 11}, {"xiipt", 12, 12},    {"xivpt", 14.4, 14}, {"xviipt", 17.28, 17},
+    {"xxpt", 20.74, 20}, {"xxvpt", 24.88, 25},
 };
 
 struct BoldItalic {
@@ -20,9 +19,8 @@ struct BoldItalic {
 
 // cmbxti10 at the magsteps of the converter's declarations.
 constexpr BoldItalic kBoldItalics[] = {
-    {"FonttenBI", 10},         {"FontelvBI", 10.954451},  {"FonttwlBI", 12},
-    {"FontfrtnBI", 14.4},      {"FontsvtnBI", 17.28},     {"FonttwtyBI", 20.736},
-    {"FonttwfvBI", 24.8832},
+    {"FonttenBI", 10},     {"FontelvBI", 10.954451}, {"FonttwlBI", 12},       {"FontfrtnBI", 14.4},
+    {"FontsvtnBI", 17.28}, {"FonttwtyBI", 20.736},   {"FonttwfvBI", 24.8832},
 };
 
 struct KanjiName {
@@ -31,18 +29,18 @@ struct KanjiName {
 };
 
 constexpr KanjiName kKanjiNames[] = {
-    {"eightdm", {'m', 800}},        {"eightdg", {'g', 800}},        {"egtmin", {'m', 800}},
-    {"ninedm", {'m', 900}},         {"ninedg", {'g', 900}},         {"ninmin", {'m', 900}},
-    {"ningt", {'g', 900}},          {"tendm", {'m', 1000}},         {"tendg", {'g', 1000}},
-    {"tenmin", {'m', 1000}},        {"tengt", {'g', 1000}},         {"elevendm", {'m', 1095}},
-    {"elevendg", {'g', 1095}},      {"elvmin", {'m', 1095}},        {"elvgt", {'g', 1095}},
-    {"twelvedm", {'m', 1200}},      {"twelvedg", {'g', 1200}},      {"twlmin", {'m', 1200}},
-    {"twlgt", {'g', 1200}},         {"fourteendm", {'m', 1440}},    {"fourteendg", {'g', 1440}},
-    {"frtnmin", {'m', 1440}},       {"frtngt", {'g', 1440}},        {"seventeendm", {'m', 1728}},
-    {"seventeendg", {'g', 1728}},   {"svtnmin", {'m', 1728}},       {"svtngt", {'g', 1728}},
-    {"twentydm", {'m', 2074}},      {"twentydg", {'g', 2074}},      {"twtymin", {'m', 2074}},
-    {"twtygt", {'g', 2074}},        {"twentyfivedm", {'m', 2488}},  {"twentyfivedg", {'g', 2488}},
-    {"twfvmin", {'m', 2488}},       {"twfvgt", {'g', 2488}},
+    {"eightdm", {'m', 800}},      {"eightdg", {'g', 800}},       {"egtmin", {'m', 800}},
+    {"ninedm", {'m', 900}},       {"ninedg", {'g', 900}},        {"ninmin", {'m', 900}},
+    {"ningt", {'g', 900}},        {"tendm", {'m', 1000}},        {"tendg", {'g', 1000}},
+    {"tenmin", {'m', 1000}},      {"tengt", {'g', 1000}},        {"elevendm", {'m', 1095}},
+    {"elevendg", {'g', 1095}},    {"elvmin", {'m', 1095}},       {"elvgt", {'g', 1095}},
+    {"twelvedm", {'m', 1200}},    {"twelvedg", {'g', 1200}},     {"twlmin", {'m', 1200}},
+    {"twlgt", {'g', 1200}},       {"fourteendm", {'m', 1440}},   {"fourteendg", {'g', 1440}},
+    {"frtnmin", {'m', 1440}},     {"frtngt", {'g', 1440}},       {"seventeendm", {'m', 1728}},
+    {"seventeendg", {'g', 1728}}, {"svtnmin", {'m', 1728}},      {"svtngt", {'g', 1728}},
+    {"twentydm", {'m', 2074}},    {"twentydg", {'g', 2074}},     {"twtymin", {'m', 2074}},
+    {"twtygt", {'g', 2074}},      {"twentyfivedm", {'m', 2488}}, {"twentyfivedg", {'g', 2488}},
+    {"twfvmin", {'m', 2488}},     {"twfvgt", {'g', 2488}},
 };
 
 // The metric file of each face by size, as LaTeX's font definitions for OT1 cmr and cmtt,
@@ -52,17 +50,17 @@ struct SizeRange {
   std::string_view file;
 };
 constexpr double kAny = 1e9;
-constexpr SizeRange kRoman[] = {{6, "cmr6"}, {8, "cmr8"}, {9, "cmr9"}, {10.95, "cmr10"},
-                                {14.4, "cmr12"}, {kAny, "cmr17"}};
-constexpr SizeRange kBold[] = {{6, "cmbx6"}, {8, "cmbx8"}, {9, "cmbx9"}, {10.95, "cmbx10"},
-                               {kAny, "cmbx12"}};
-constexpr SizeRange kItalic[] = {{7, "cmti7"}, {8, "cmti8"}, {9, "cmti9"}, {10.95, "cmti10"},
-                                 {kAny, "cmti12"}};
+constexpr SizeRange kRoman[] = {{6, "cmr6"},      {8, "cmr8"},     {9, "cmr9"},
+                                {10.95, "cmr10"}, {14.4, "cmr12"}, {kAny, "cmr17"}};
+constexpr SizeRange kBold[] = {
+    {6, "cmbx6"}, {8, "cmbx8"}, {9, "cmbx9"}, {10.95, "cmbx10"}, {kAny, "cmbx12"}};
+constexpr SizeRange kItalic[] = {
+    {7, "cmti7"}, {8, "cmti8"}, {9, "cmti9"}, {10.95, "cmti10"}, {kAny, "cmti12"}};
 constexpr SizeRange kBoldItalic[] = {{kAny, "cmbxti10"}};
-constexpr SizeRange kTypewriter[] = {{8, "cmtt8"}, {9, "cmtt9"}, {10.95, "cmtt10"},
-                                     {kAny, "cmtt12"}};
-constexpr SizeRange kMathItalic[] = {{6, "cmmi6"}, {8, "cmmi8"}, {9, "cmmi9"}, {10.95, "cmmi10"},
-                                     {kAny, "cmmi12"}};
+constexpr SizeRange kTypewriter[] = {
+    {8, "cmtt8"}, {9, "cmtt9"}, {10.95, "cmtt10"}, {kAny, "cmtt12"}};
+constexpr SizeRange kMathItalic[] = {
+    {6, "cmmi6"}, {8, "cmmi8"}, {9, "cmmi9"}, {10.95, "cmmi10"}, {kAny, "cmmi12"}};
 constexpr SizeRange kSymbols[] = {{6, "cmsy6"}, {8, "cmsy8"}, {9, "cmsy9"}, {kAny, "cmsy10"}};
 
 template <size_t N>
@@ -105,15 +103,21 @@ struct Place {
 };
 constexpr Place kOt1Places[] = {
     {0x0B, "\uFB00"}, {0x0C, "\uFB01"}, {0x0D, "\uFB02"}, {0x0E, "\uFB03"}, {0x0F, "\uFB04"},
-    {0x10, "\u0131"},   {0x22, "\u201D"}, {0x27, "\u2019"}, {0x3C, "\u00A1"}, {0x3E, "\u00BF"},
-    {0x5C, "\u201C"},   {0x5F, "\u02D9"}, {0x60, "\u2018"}, {0x7B, "\u2013"}, {0x7C, "\u2014"},
-    {0x7D, "\u02DD"},   {0x7E, "\u02DC"}, {0x7F, "\u00A8"},
+    {0x10, "\u0131"}, {0x22, "\u201D"}, {0x27, "\u2019"}, {0x3C, "\u00A1"}, {0x3E, "\u00BF"},
+    {0x5C, "\u201C"}, {0x5F, "\u02D9"}, {0x60, "\u2018"}, {0x7B, "\u2013"}, {0x7C, "\u2014"},
+    {0x7D, "\u02DD"}, {0x7E, "\u02DC"}, {0x7F, "\u00A8"},
 };
 constexpr Place kMathPlaces[] = {
-    {0x3C, "<"}, {0x3E, ">"}, {0x5E, "\u2323"}, {0x5F, "\u2322"},
+    {0x3C, "<"},
+    {0x3E, ">"},
+    {0x5E, "\u2323"},
+    {0x5F, "\u2322"},
 };
 constexpr Place kSymbolPlaces[] = {
-    {0x00, "\u2212"}, {0x66, "{"}, {0x67, "}"}, {0x6A, "|"},
+    {0x00, "\u2212"},
+    {0x66, "{"},
+    {0x67, "}"},
+    {0x6A, "|"},
 };
 
 // The printable ASCII characters, each as a text of its own.

@@ -23,8 +23,7 @@ std::vector<GlyphAt> glyphs_of(const Label& label) {
   return out;
 }
 
-void expect_glyphs(const std::string& text, const std::vector<GlyphAt>& expected,
-                   double width) {
+void expect_glyphs(const std::string& text, const std::vector<GlyphAt>& expected, double width) {
   Label label;
   set_label(text, label);
   std::vector<GlyphAt> got = glyphs_of(label);
@@ -44,8 +43,7 @@ TEST(Label, SetsEachGlyphWhereTexSetsIt) {
   expect_glyphs("\\xpt\\rm fig", {{"\uFB01", 0, 0}, {"g", 5.55557, 0}}, 10.55559);
   // ~ is a space of the font's width, a blank after a full stop a wider one.
   expect_glyphs("\\xpt\\rm a~b", {{"a", 0, 0}, {"b", 8.33336, 0}}, 13.88893);
-  expect_glyphs("\\xpt\\rm a. b", {{"a", 0, 0}, {".", 5.00002, 0}, {"b", 12.22227, 0}},
-                17.77784);
+  expect_glyphs("\\xpt\\rm a. b", {{"a", 0, 0}, {".", 5.00002, 0}, {"b", 12.22227, 0}}, 17.77784);
   // A size command selects the font of its design size: cmr10 scaled for 10.95 pt.
   expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
 }
@@ -81,7 +79,10 @@ TEST(Label, JapaneseTextIsFullWidthAQuarterApartFromLatin) {
   EXPECT_EQ(label.glyphs[0].font.kanji_family, 'm');
   EXPECT_NEAR(label.glyphs[1].x, 11.546592, 1e-3);
   EXPECT_NEAR(label.width, 2 * 11.546592, 1e-3);
-  set_label("\\xpt\\rm\\tendg \xE3\x81\x82" "a", label);
+  set_label(
+      "\\xpt\\rm\\tendg \xE3\x81\x82"
+      "a",
+      label);
   ASSERT_EQ(label.glyphs.size(), 2u);
   EXPECT_EQ(label.glyphs[0].font.kanji_family, 'g');
   EXPECT_NEAR(label.glyphs[1].x, 9.62216 * 1.25, 1e-3);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <system_error>
 
@@ -268,9 +268,9 @@ void PictureReader::draw_dashed() {
     double count = std::max(2.0, fp_round((len + w + gap) / (dash_ + gap)));
     double a = std::max(0.0, (len + w) * dash_ / (count * dash_ + (count - 1) * gap) - w);
     if (dotted && (len - count * a) / (count - 1) < 2 * dash_dot_gap_)
-      a = dash_dot_gap_ *
-          std::max(0.0, std::floor((len - (count - 1) * 2 * dash_dot_gap_) /
-                                       (count * dash_dot_gap_) + 0.0001));
+      a = dash_dot_gap_ * std::max(0.0, std::floor((len - (count - 1) * 2 * dash_dot_gap_) /
+                                                       (count * dash_dot_gap_) +
+                                                   0.0001));
     // From the start of a dash to the start of the next.
     double step = (len - a) / (count - 1);
     double rest = std::max(0.0, step - a);

@@ -14,8 +14,10 @@ constexpr double kUnitsPerPoint = 2540.0 / 72.27;
 // The font families of a glyph: Latin Modern in its optical size, then CMU and any serif;
 // the typewriter and math faces in their own; Japanese text in IPAex.
 std::string family_of(const GlyphFont& font) {
-  if (font.kanji_family == 'g') return "IPAexGothic, 'IPAex Gothic', IPAGothic, 'Noto Sans CJK JP', sans-serif";
-  if (font.kanji_family) return "IPAexMincho, 'IPAex Mincho', IPAMincho, 'Noto Serif CJK JP', serif";
+  if (font.kanji_family == 'g')
+    return "IPAexGothic, 'IPAex Gothic', IPAGothic, 'Noto Sans CJK JP', sans-serif";
+  if (font.kanji_family)
+    return "IPAexMincho, 'IPAex Mincho', IPAMincho, 'Noto Serif CJK JP', serif";
   const LabelFont& latin = font.latin;
   switch (latin.face) {
     case Face::typewriter:
@@ -86,11 +88,16 @@ void put_xml_text(LineWriter& out, std::string_view text) {
   while (left > 0) {
     unsigned char c = *p;
     if (c < 0x80) {
-      if (c == '&') out.put("&amp;");
-      else if (c == '<') out.put("&lt;");
-      else if (c == '>') out.put("&gt;");
-      else if (c == '"') out.put("&quot;");
-      else if (c >= 0x20 && c != 0x7F) out.put(static_cast<char>(c));
+      if (c == '&')
+        out.put("&amp;");
+      else if (c == '<')
+        out.put("&lt;");
+      else if (c == '>')
+        out.put("&gt;");
+      else if (c == '"')
+        out.put("&quot;");
+      else if (c >= 0x20 && c != 0x7F)
+        out.put(static_cast<char>(c));
       ++p;
       --left;
       continue;
@@ -135,8 +142,10 @@ void InkCanvas::label(Point at, const Label& label, bool turned) {
   double d = label.depth * kUnitsPerPoint;
   if (w + h + d <= 0) return;
   // Turned a quarter turn about its point, (x, y) becomes (-y, x).
-  if (turned) box_.add(at.x - h, at.y, at.x + d, at.y + w);
-  else box_.add(at.x, at.y - d, at.x + w, at.y + h);
+  if (turned)
+    box_.add(at.x - h, at.y, at.x + d, at.y + w);
+  else
+    box_.add(at.x, at.y - d, at.x + w, at.y + h);
 }
 
 void SvgCanvas::path_data(const std::vector<Point>& points) {
@@ -200,8 +209,8 @@ void SvgCanvas::dots(const std::vector<Point>& centres, const Pens& pens) {
   out_.line("/>");
 }
 
-void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& pattern,
-                          double width, const Pens&) {
+void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& pattern, double width,
+                          const Pens&) {
   out_.put("<path d=\"M");
   put_x(out_, from.x);
   out_.put(' ');

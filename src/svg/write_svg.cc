@@ -45,8 +45,9 @@ void write_head(const InkBox& box, std::string_view title, LineWriter& out) {
   double width = box.x1 - box.x0;
   double height = box.y1 - box.y0;
   out.line("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>");
-  out.line("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
-           "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">");
+  out.line(
+      "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
+      "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">");
   out.put("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
   put_number(out, width / 100);
   out.put("mm\" height=\"");

@@ -75,7 +75,8 @@
 
   function report(status, text) {
     messages.textContent = text;
-    statusLine.textContent = status === 0 ? 'Converted (exit status 0).' : 'Not converted: exit status ' + status + '.';
+    statusLine.textContent = status === 0 ? 'Converted (exit status 0).'
+      : status < 0 ? 'Not converted.' : 'Not converted: exit status ' + status + '.';
   }
 
   async function convert() {
@@ -112,6 +113,8 @@
 
   function convertInTurn() {
     running = running.then(convert).catch((error) => {
+      // No run of the converter ended: there is no exit status to show.
+      delete body.dataset.status;
       report(-1, String(error && error.message ? error.message : error));
       note('No picture: ' + (error && error.message ? error.message : error));
       setState('failed');

@@ -128,6 +128,15 @@ class Browser:
         node = self.call("DOM.querySelector", session=True, nodeId=root, selector=selector)
         self.call("DOM.setFileInputFiles", session=True, nodeId=node["nodeId"], files=[path])
 
+    def drop_file(self, selector, path):
+        """Drags the file `path` onto the middle of the element and drops it there."""
+        x, y = self.evaluate(
+            "(() => { const r = document.querySelector(%r).getBoundingClientRect();"
+            " return [r.x + r.width / 2, r.y + r.height / 2]; })()" % selector)
+        data = {"items": [], "files": [path], "dragOperationsMask": 1}
+        for kind in ("dragEnter", "dragOver", "drop"):
+            self.call("Input.dispatchDragEvent", session=True, type=kind, x=x, y=y, data=data)
+
     def press_tab(self):
         for kind in ("rawKeyDown", "keyUp"):
             self.call("Input.dispatchKeyEvent", session=True, type=kind, key="Tab", code="Tab",

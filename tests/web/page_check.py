@@ -214,6 +214,12 @@ def main():
                              words=("-WIDE", "-NOROTATE"), scale="150")
             check_conversion(browser, vxtconv, work, "small.vxt", kanji="", words=("-SMALL",))
             check_keyboard(browser)
+            browser.evaluate("document.body.dataset.state = 'waiting'")
+            browser.drop_file("#drop", os.path.join(work, "small.vxt"))
+            last_chosen[0] = None
+            dropped = browser.wait_for(
+                "document.body.dataset.state === 'done' && document.getElementById('save-tex').download")
+            check(dropped == "small.tex", "a drawing dropped on the box is converted", repr(dropped))
             check_conversion(browser, vxtconv, work, "lines.vxt")
             check_conversion(browser, vxtconv, work, "broken.vxt")
             check_conversion(browser, vxtconv, work, "notvxt.vxt")

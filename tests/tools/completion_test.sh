@@ -46,9 +46,10 @@ vxtconv -5|
 vxtconv --|--encoding --help --kanji --quiet --strict --svg --version 
 vxtconv --st|--strict 
 vxtconv --enc|--encoding= 
-vxtconv --kanji=|auto euc sjis utf8 
+vxtconv --kanji=|auto cp1252 cp437 cp850 euc latin1 sjis utf8 
 vxtconv --encoding=u|utf8 
-vxtconv --kanji |auto euc sjis utf8 
+vxtconv --encoding=cp|cp1252 cp437 cp850 
+vxtconv --kanji |auto cp1252 cp437 cp850 euc latin1 sjis utf8 
 vxtconv |B.VXT a.vxt sub 
 vxtconv a|a.vxt 
 vxtconv -50 --kanji sjis |B.VXT a.vxt sub 

@@ -148,11 +148,12 @@ else fail "--no-fit: page $(size_of pdf low-nofit.pdf), $(margin_kept low-nofit.
 # for Japanese text), square millimetre by square millimetre.  A part
 # that one page draws and the other lacks counts; a dash or a glyph that
 # lies a pixel or two apart does not.
-# as_pgm EXPORT PGM [LIKE.pgm]: the export as a grey map
+# as_pgm EXPORT PGM [LIKE.pgm]: the export as a grey map, of the size of
+# LIKE.pgm (engines and renderers round a page to the pixel apart)
 as_pgm() {
   case $1 in
-    *.pdf) gs_pgm -sOutputFile="$2" "$1" ;;
-    *.eps) gs_pgm -dEPSCrop -sOutputFile="$2" "$1" ;;
+    *.pdf) gs_pgm -sOutputFile="$2" "$1" && { [ -z "${3:-}" ] || python3 "$src/tests/latex/pgm.py" fit "$2" "$3"; } ;;
+    *.eps) gs_pgm -dEPSCrop -sOutputFile="$2" "$1" && { [ -z "${3:-}" ] || python3 "$src/tests/latex/pgm.py" fit "$2" "$3"; } ;;
     *.png) python3 "$src/tests/latex/pgm.py" png "$1" "$2" ${3:+"$3"} ;;
     *.svg) rsvg-convert -d 300 -p 300 -b white -o "$1.png" "$1" &&
            python3 "$src/tests/latex/pgm.py" png "$1.png" "$2" ${3:+"$3"} ;;

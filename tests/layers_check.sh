@@ -40,9 +40,10 @@ quoted_includes() {
 }
 
 cd "$1/src" || exit 2
+make_work layers
 # "UNIT INCLUDED-UNIT" for every include between two units, for the pairs below.
-unit_edges=$(mktemp) || exit 2
-on_exit "rm -f '$unit_edges'"
+unit_edges=$work/unit_edges
+: >"$unit_edges"
 for file in $(find . -name '*.h' -o -name '*.cc' | sed 's|^\./||' | sort); do
   layer=${file%%/*}
   allowed=$(may_include "$layer")

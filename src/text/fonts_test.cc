@@ -106,6 +106,18 @@ TEST(TextFonts, EachDeclarationIsWrittenOnce) {
   EXPECT_EQ(fixture.state.line_tally, 10);
 }
 
+// Bold italic at 8, 9 and 10 points is the one 10-point font: whichever of the three comes
+// first declares it for all three.
+TEST(TextFonts, TheTenPointBoldItalicIsDeclaredOnceFromAnyOfItsSizes) {
+  for (std::vector<int> sizes : {std::vector<int>{9, 10, 8}, std::vector<int>{10, 8, 9}}) {
+    test::StateFixture fixture;
+    std::vector<std::string> records;
+    for (int size : sizes) records.push_back(font_record(0, 3, size, 0));
+    EXPECT_EQ(test::run_records(fixture, records), "\\font\\FonttenBI=cmbxti10\\relax\r\n")
+        << "first " << sizes[0] << " points";
+  }
+}
+
 TEST(TextFonts, ParametersBeyondTheCountKeepEarlierValues) {
   test::StateFixture fixture;
   test::run_records(fixture, {font_record(0, 1, 12, 1), "F,3,0,2,17,"});

@@ -85,6 +85,25 @@ TEST(KanjiEncoding, DecodesCharactersOfTheCodeCharts) {
   }
 }
 
+// A text is a view into its line: a character cut at the end of the view is not completed by
+// the bytes that follow it in memory.
+TEST(KanjiEncoding, ACharacterCutAtTheEndOfTheTextIsNotValid) {
+  struct Case {
+    KanjiEncoding encoding;
+    std::string_view whole;
+    size_t size;
+  } cases[] = {
+      {KanjiEncoding::sjis, "\x88\x9F", 1}, {KanjiEncoding::euc, "\xB0\xA1", 1},
+      {KanjiEncoding::euc, "\x8E\xB1", 1},  {KanjiEncoding::euc, "\x8F\xB0\xA1", 2},
+      {KanjiEncoding::utf8, "\xE4\xBA\x9C", 2},
+  };
+  for (const Case& c : cases) {
+    DecodedChar decoded = decode_char(c.whole.substr(0, c.size), c.encoding);
+    EXPECT_FALSE(decoded.valid) << encoding_name(c.encoding) << " " << c.whole;
+    EXPECT_LE(decoded.length, c.size) << encoding_name(c.encoding) << " " << c.whole;
+  }
+}
+
 // Windows 1252 leaves five bytes unassigned; every other page assigns all 128.
 TEST(KanjiEncoding, OnlyTheFiveUnassignedBytesOfWindows1252AreNotValid) {
   const std::string unassigned = "\x81\x8D\x8F\x90\x9D";

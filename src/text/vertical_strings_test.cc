@@ -103,6 +103,10 @@ TEST(TextStacked, StacksSplitsOrShrinks) {
        {kTenPointVertical, "S,0,ab,"},
        "% string\r\n" + stack_line("7639,-2000", "\\xpt\\rm ", "a \\\\ b"), 1472, 3,
        BoundingBox{0, 10000, -9000, -1472}, std::nullopt},
+      // Nothing in the stack: its far corner is the corner it stands at.
+      {"an empty string notes its corner only", 0, 1000, 2000, BoundingBox{2000, 0, 0, -21000},
+       {kTenPointVertical, "S,0,,"}, "% string\r\n" + stack_line("639,-2000", "\\xpt\\rm ", ""),
+       2000, 3, BoundingBox{639, 639, -2000, -2000}, std::nullopt},
       // Only a pen beyond the middle counts as right of it: at 5000 of 0..10000 the stack
       // shifts by the advance alone (361) and its head column by a column more (353).
       {"at exactly the middle the columns shift by the advance", 0, 5000, 2000,

@@ -405,9 +405,24 @@ def control_bytes_of_the_name_shown_escaped(binary, directory, checks):
     checks.terminal_given_back(s)
 
 
+def failure_waits_for_a_key(binary, directory, checks):
+    """bad: a failure in a terminal asks for a key and waits for it, with the terminal in its
+    raw mode only as long as it waits; the key ends the run with status 1."""
+    with open(os.path.join(directory, "bad.vxt"), "wb") as f:
+        f.write(DEMO + b"L,2,99999,1,\r\n")
+    s = Session(binary, directory, ["bad"])
+    s.wait_for("the key prompt", lambda sc: sc.line_with("Hit any key to return to system"))
+    s.pump(0.3)
+    checks.true("the run waits for the key", s.process.poll() is None)
+    s.type(b"x")
+    checks.equal("exit status", s.finish(), 1)
+    checks.terminal_given_back(s)
+
+
 CASES = [empty_name_goes_to_the_console, typed_name_scale_and_toggles, printer_name_cleared,
          scale_field_keeps_a_fraction, unanswered_cursor_report, interrupted_dialogue,
-         stopped_and_continued, keys_from_a_pipe, control_bytes_of_the_name_shown_escaped]
+         stopped_and_continued, keys_from_a_pipe, control_bytes_of_the_name_shown_escaped,
+         failure_waits_for_a_key]
 
 
 def interrupted(number, frame):

@@ -17,8 +17,9 @@ constexpr double kKanjiPointsPerScale = 9.62216 / 1000;
 // The box of a full-width character, as a share of its width.
 constexpr double kKanjiHeight = 0.88;
 constexpr double kKanjiDepth = 0.12;
-// Between Latin and Japanese text: a quarter of a full-width character.
-constexpr double kXKanjiSkip = 0.25;
+// Between Latin and Japanese text: a quarter of a full-width character of the document's
+// size (10 pt), whatever the size of the label, as pLaTeX sets it once for the document.
+constexpr double kXKanjiSkip = 0.25 * 9.62216;
 
 struct FontState {
   const LatexSize* size = nullptr;
@@ -249,7 +250,7 @@ class Setter {
     }
     LabelFont font = current_font();
     if (!word_.empty() && word_font_.metrics != font.metrics) flush_word();
-    if (last_ == Last::kanji) glue(kXKanjiSkip * kanji_points());
+    if (last_ == Last::kanji) glue(kXKanjiSkip);
     word_font_ = font;
     word_.push_back(c);
     space_factor_ = space_factor(c);
@@ -298,7 +299,7 @@ class Setter {
     pos_ = std::min(text_.size(), start + length);
     flush_word();
     double size = kanji_points();
-    if (last_ == Last::latin) glue(kXKanjiSkip * size);
+    if (last_ == Last::latin) glue(kXKanjiSkip);
     GlyphFont font;
     font.latin = current_font();
     font.kanji_family = state_.kanji.family ? state_.kanji.family : 'm';

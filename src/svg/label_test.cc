@@ -72,7 +72,8 @@ TEST(Label, ABoxAtTheBottomLeftRaisesTheTextByItsDepth) {
 }
 
 TEST(Label, JapaneseTextIsFullWidthAQuarterApartFromLatin) {
-  // \twelvedm: 9.62216 pt at the scale 1.2 a character; xkanjiskip a quarter of it.
+  // \twelvedm: 9.62216 pt at the scale 1.2 a character; between it and Latin text a quarter
+  // of the document's full width, 2.40554 pt, at any size.
   Label label;
   set_label("\\xiipt\\rm\\twelvedm \xE3\x81\x82\xE3\x81\x84", label);
   ASSERT_EQ(label.glyphs.size(), 2u);
@@ -85,7 +86,11 @@ TEST(Label, JapaneseTextIsFullWidthAQuarterApartFromLatin) {
       label);
   ASSERT_EQ(label.glyphs.size(), 2u);
   EXPECT_EQ(label.glyphs[0].font.kanji_family, 'g');
-  EXPECT_NEAR(label.glyphs[1].x, 9.62216 * 1.25, 1e-3);
+  EXPECT_NEAR(label.glyphs[1].x, 9.62216 + 2.40554, 1e-3);
+  set_label("\\xxvpt\\rm\\twentyfivedm a\xE3\x81\x82", label);
+  ASSERT_EQ(label.glyphs.size(), 2u);
+  // cmr17's a, 0.458618 of 24.88 pt, then the same space.
+  EXPECT_NEAR(label.glyphs[1].x, 0.458618 * 24.88 + 2.40554, 1e-3);
 }
 
 }  // namespace

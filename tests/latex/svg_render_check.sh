@@ -12,6 +12,11 @@
 #              (fills and grey levels);
 #   pens       across the long lines of lines.vxt, each line is as wide
 #              in both within 0.35 pixels (thin, thick and Thick);
+#   Japanese   the Japanese figures (the gallery's, and ja/japanese.vxt
+#              here: Latin beside Japanese, sizes, a turn) against
+#              uplatex and dvipdfmx, where they are installed: no square
+#              millimetre holds ink on one page only (the SVG's glyphs
+#              are IPAex's, the PDF's those of TeX's font map);
 # and every SVG document is valid against the SVG 1.1 DTD, offline.
 #
 # usage: svg_render_check.sh VXTCONV SRCDIR
@@ -83,6 +88,29 @@ for f in "$src"/tests/latex/svg/*.vxt; do
   render "$n" "$f" && positions "$n"
 done
 
+# japanese NAME VXT: the SVG against uplatex's page, square millimetre by square millimetre.
+japanese() {
+  name=$1 vxt=$2
+  d="$work/$name"
+  mkdir -p "$d"
+  "$conv" "$vxt" "$d/fig.svg" --svg >/dev/null 2>&1 &&
+    "$conv" "$vxt" "$d/fig.tex" --kanji=auto >/dev/null 2>&1 || { fail "$name: vxtconv failed"; return; }
+  printf '%s\n' '\documentclass[dvipdfmx]{ujarticle}' '\usepackage[fitink]{vxtconv}' \
+    '\begin{document}' '\setbox0\hbox{\input{fig.tex}\unskip}' '\hoffset-1in \voffset-1in' \
+    '\shipout\hbox{\box0}' '\end{document}' >"$d/page.tex"
+  tex_compile "$d" page.tex uplatex && (cd "$d" && dvipdfmx -q page.dvi >/dev/null 2>&1) ||
+    { fail "$name: uplatex or dvipdfmx failed"; return; }
+  gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r$dpi -dGraphicsAlphaBits=4 -dTextAlphaBits=4 \
+    -sOutputFile="$work/$name-pdf.pgm" "$d/page.pdf" 2>/dev/null &&
+    rsvg-convert -d $dpi -p $dpi -b white "$d/fig.svg" -o "$work/$name-svg.png" ||
+    { fail "$name: rendering failed"; return; }
+  # The PDF's page is the class's; the figure stands at its top left corner.
+  pgm_cut "$src/tests/latex" "$work/$name-svg.png" "$work/$name-pdf.pgm" "$work/$name-a.pgm" "$work/$name-b.pgm"
+  lacking=$(pgm apart 12 "$work/$name-a.pgm" "$work/$name-b.pgm")
+  if [ "$lacking" = "0 0" ]; then pass
+  else fail "$name: square millimetres inked on one page only (SVG, PDF): $lacking"; fi
+}
+
 # The pages are cut to the smaller before the squares are compared.
 pgm_cut() {
   python3 - "$@" <<'PY'
@@ -102,6 +130,14 @@ for f in fills circles; do
   if awk -v m="$worst" 'BEGIN { exit !(m != "" && m <= 0.08) }'; then pass
   else fail "$f: a square of 50 px differs in its ink by $worst (shades)"; fi
 done
+
+if command -v uplatex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
+   [ -n "$(kpsewhich upjisr-h.tfm)" ]; then
+  japanese kanji "$src/examples/gallery/kanji.vxt"
+  japanese japanese "$src/tests/latex/svg/ja/japanese.vxt"
+else
+  echo "note: uplatex or dvipdfmx is not installed; the Japanese figures are not compared"
+fi
 
 # The three long lines of lines.vxt at y = 4400, 5200, 6000 (thin, thick, Thick), across
 # x = 2000 to 6000, found from the SVG canvas's top left corner.

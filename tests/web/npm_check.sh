@@ -62,6 +62,7 @@ line.vxt --kanji=klingon
 <line.vxt - -
 <demo.vxt - out.tex --kanji=auto
 line.vxt -
+line.vxt out.tex -INTERACTIVE
 |'
 
 # run_in DIR COMMAND...: runs the case in DIR with $stdin as standard input; its stdout,

@@ -111,11 +111,24 @@ def cell_ink(img, cell):
     return nx, ny, [d / 255 / (cell * cell) for d in dark]
 
 
+def crop(img, w, h):
+    """img cut to at most w by h pixels from its top left corner."""
+    iw, ih, px = img
+    w, h = min(iw, w), min(ih, h)
+    if (w, h) == (iw, ih):
+        return img
+    return w, h, b''.join(bytes(px[y * iw:y * iw + w]) for y in range(h))
+
+
 def apart(a, b, cell):
     """(a, b): the squares inked in one page that the other leaves white
     in the square and around it."""
-    if a[:2] != b[:2]:
+    # Pages fitted to their ink by two engines may differ by a row or a
+    # column of pixels (an edge rounded the other way): both are taken
+    # over the area they share. More than that is a page of another size.
+    if abs(a[0] - b[0]) > 2 or abs(a[1] - b[1]) > 2:
         raise ValueError(f"sizes differ: {a[0]}x{a[1]} and {b[0]}x{b[1]}")
+    a, b = crop(a, b[0], b[1]), crop(b, a[0], a[1])
     nx, ny, da = cell_ink(a, cell)
     _, _, db = cell_ink(b, cell)
 

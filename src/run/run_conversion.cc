@@ -213,25 +213,13 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, const Conso
   return result;
 }
 
-void write_picture(const ConverterState& state, const WorkResult& work, PictureDestination target,
-                   Console& console, FileSystem& fs) {
-  bool to_console = target.plan == nullptr;
-  std::unique_ptr<OutputFile> output =
-      to_console ? std::make_unique<ConsoleOutput>(console.screen_output())
-                 : fs.create_output(std::move(target.plan), target.input);
-  Stars stars{console, work.tally / 80 + 1, to_console, state.options.quiet};
-  LineWriter out(*output);
-  if (state.options.svg) {
-    draw_svg(state, *work.file, work.lines_written, out, stars);
-    out.flush();
-    output->commit();
-    if (!state.options.quiet) console.line_end();
-    return;
-  }
+// The LaTeX picture: its head, the work lines that pass 2 copies, its foot.
+void write_latex(const ConverterState& state, const WorkResult& work, OutputFile& output,
+                 LineWriter& out, const Stars& stars) {
   write_head(state, out);
   // Plain work lines are copied as they are: the picture's size is known before it is written.
   if (work.lines == WorkLines::plain)
-    output->reserve(out.bytes_written() + work.bytes + foot_size());
+    output.reserve(out.bytes_written() + work.bytes + foot_size());
   try {
     pass_two(work.file->reopen_for_reading(), out, stars, work.lines);
   } catch (Failure& failure) {
@@ -242,6 +230,20 @@ void write_picture(const ConverterState& state, const WorkResult& work, PictureD
     throw;
   }
   write_foot(out);
+}
+
+void write_picture(const ConverterState& state, const WorkResult& work, PictureDestination target,
+                   Console& console, FileSystem& fs) {
+  bool to_console = target.plan == nullptr;
+  std::unique_ptr<OutputFile> output =
+      to_console ? std::make_unique<ConsoleOutput>(console.screen_output())
+                 : fs.create_output(std::move(target.plan), target.input);
+  Stars stars{console, work.tally / 80 + 1, to_console, state.options.quiet};
+  LineWriter out(*output);
+  if (state.options.svg)
+    draw_svg(state, *work.file, work.lines_written, out, stars);
+  else
+    write_latex(state, work, *output, out, stars);
   out.flush();
   output->commit();
   // The line end ends the row of stars.

@@ -5,7 +5,7 @@ export interface ConvertOptions {
   /** The SVG of the figure instead of the LaTeX picture (--svg). */
   svg?: boolean;
   /** The encoding of the texts (--kanji=ENC); none writes their bytes as they stand. */
-  kanji?: 'auto' | 'sjis' | 'euc' | 'utf8' | string;
+  kanji?: 'auto' | 'sjis' | 'euc' | 'utf8' | 'cp437' | 'cp850' | 'cp1252' | 'latin1' | string;
   /** Option words such as "-WIDE", "-SMALL", "-NOROTATE", "-NOBLCKNARRW", "-ASCII". */
   words?: string[];
   /** The scale in percent (the native "-150"). */

@@ -161,7 +161,7 @@
   /**
    * Converts the bytes of a drawing. Options: name (the drawing's file name, which the
    * messages show; "drawing.vxt" by default), svg (the SVG instead of the LaTeX picture),
-   * kanji ("auto", "sjis", "euc", "utf8"), words (option words such as "-WIDE"), scale (in
+   * kanji (the texts' encoding: "auto", "sjis", "euc", "utf8", "cp437", ...), words (option words such as "-WIDE"), scale (in
    * percent). Resolves to {status, tex or svg (the output's bytes, when one was written),
    * messages (what the converter said, as a terminal shows it), name (the output's name)}.
    */

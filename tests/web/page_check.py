@@ -213,6 +213,7 @@ def main():
             check_conversion(browser, vxtconv, work, "demo.vxt", kanji="euc",
                              words=("-WIDE", "-NOROTATE"), scale="150")
             check_conversion(browser, vxtconv, work, "small.vxt", kanji="", words=("-SMALL",))
+            check_conversion(browser, vxtconv, work, "small.vxt", kanji="cp850")
             check_keyboard(browser)
             browser.evaluate("document.body.dataset.state = 'waiting'")
             browser.drop_file("#drop", os.path.join(work, "small.vxt"))

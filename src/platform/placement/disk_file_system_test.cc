@@ -265,6 +265,40 @@ TEST(OutputPlacement, AFileOfOneNameIsReplacedAndOneOfTwoWrittenThrough) {
   }
 }
 
+// A new file takes an earlier output's place only once its bytes are on the disk, and the
+// rename is made lasting after it: a crash then finds the old content or the new one, never
+// an empty file. A flush that fails ends the run with the old content in place.
+TEST(NewFileOutput, TheNewFileIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
+  Scratch scratch;
+  put(scratch.path("in.vxt"), "drawing");
+  put(scratch.path("out.tex"), kOld);
+  FailingFileOperations ops;
+  ASSERT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
+  std::vector<std::string>& calls = ops.calls;
+  auto rename = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
+    return call.rfind("rename ", 0) == 0;
+  });
+  ASSERT_NE(rename, calls.end());
+  // The file renamed is the one the writes went to, under whatever name it was opened.
+  auto write = std::find_if(calls.begin(), rename, [](const std::string& call) {
+    return call.rfind("write ", 0) == 0;
+  });
+  ASSERT_NE(write, rename);
+  std::string new_file = write->substr(6);
+  std::vector<std::string> syncs_before;
+  for (auto call = write; call != rename; ++call)
+    if (call->rfind("sync ", 0) == 0) syncs_before.push_back(*call);
+  EXPECT_EQ(syncs_before, std::vector<std::string>{"sync " + new_file});
+  EXPECT_NE(std::find(rename, calls.end(), "sync ."), calls.end());
+
+  FailingFileOperations failing;
+  failing.fail("sync", new_file.substr(0, new_file.find(' ')), 1, EIO);
+  EXPECT_EQ(place(failing, scratch.path("out.tex"), "newer\r\n", scratch.path("in.vxt")),
+            "Device I/O error: cannot write the output (Input/output error)");
+  EXPECT_EQ(content(scratch.path("out.tex")), "new\r\n");
+  EXPECT_EQ(scratch.files(), (std::vector<std::string>{"in.vxt", "out.tex"}));
+}
+
 // The start of a regular file is read without waiting; a FIFO or a file that is not there
 // has none.
 TEST(DiskFileSystem, ReadsTheStartOfARegularFileOnly) {

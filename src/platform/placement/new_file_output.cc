@@ -48,6 +48,15 @@ void NewFileOutput::reserve(uint64_t size) {
 }
 
 void NewFileOutput::commit() {
+  // The bytes reach the disk before the name does: a crash after the rename finds the new
+  // content whole, never an empty file where the old one was.
+  if (target_.ops->sync(fd_.get()) != 0) fail_errno(errno, target_.name, kCannotWriteOutput);
+  if (!put_in_place()) return;
+  // And the rename itself lasts.
+  flush_directory(*target_.ops, target_.dir.get(), ".");
+}
+
+bool NewFileOutput::put_in_place() {
   // The new file gets its name and takes the target's in steps that no signal divides.
   AllSignalsHeld held;
   if (temp_.empty()) {
@@ -69,13 +78,14 @@ void NewFileOutput::commit() {
   // that comes during it waits, and the run then ends with the new output in place.
   if (ending_signal_pending()) {
     drop();
-    return;
+    return false;
   }
   if (target_.ops->rename(target_.dir.get(), temp_.c_str(), target_.dir.get(),
                           target_.leaf.c_str()) != 0)
     fail_errno(errno, target_.name, kCannotPlaceOutput);
   keep_on_signal();
   temp_.clear();
+  return true;
 }
 
 // Makes a temporary name: a new file opened with `flags`, or a link to the anonymous file

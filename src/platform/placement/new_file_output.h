@@ -22,12 +22,16 @@ class NewFileOutput : public OutputFile {
 
   void write(const char* data, size_t size) override;
   void reserve(uint64_t size) override;
-  /// Renames the new file over the target's name, unless that name now leads to the input or
-  /// a signal that ends the run is already waiting: then the earlier output stays as it was,
-  /// and the signal ends the run when the commit lets it through.
+  /// Flushes the new file, renames it over the target's name and flushes the directory, unless
+  /// that name now leads to the input or a signal that ends the run is already waiting: then
+  /// the earlier output stays as it was, and the signal ends the run when the commit lets it
+  /// through.
   void commit() override;
 
  private:
+  /// The named new file renamed over the target's; false where a waiting signal kept the
+  /// earlier output.
+  bool put_in_place();
   int create_named(int flags, int anonymous);
   void drop();
 

@@ -49,12 +49,6 @@ int copy_content(FileOperations& ops, int from, int to, off_t size) {
   return ops.sync(to) != 0 ? errno : 0;
 }
 
-// Makes a name durable: flushes the directory that holds it.
-void flush_directory(FileOperations& ops, int dir, const char* name) {
-  Fd readable(ops.open(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (readable.get() >= 0) ops.sync(readable.get());
-}
-
 // Where an open directory is, for messages; "." when the system does not say.
 std::string path_of(FileOperations& ops, int dir) {
   char path[PATH_MAX];

@@ -1,5 +1,7 @@
 #include "platform/system/file_io.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 
 #include "platform/system/errors_posix.h"
@@ -52,6 +54,11 @@ int write_all_at(FileOperations& ops, int fd, const char* data, size_t size, off
 int close_checked(FileOperations& ops, Fd& fd) {
   int number = fd.release();
   return ops.close(number) != 0 && errno != EINTR ? errno : 0;
+}
+
+void flush_directory(FileOperations& ops, int dir, const char* name) {
+  Fd readable(ops.open(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (readable.get() >= 0) ops.sync(readable.get());
 }
 
 }  // namespace vxt

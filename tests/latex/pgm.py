@@ -21,13 +21,9 @@ As a program:
         the other way: parts of a drawing that one page shows and the
         other lacks, whatever small shifts of dashes and antialiasing
         tell the two apart; the pages must be of one size
-    python3 pgm.py png IMAGE.png PAGE.pgm [LIKE.pgm]
+    python3 pgm.py png IMAGE.png PAGE.pgm
         the PNG image (8 bits a sample, not interlaced) as a grey map, a
-        transparent one laid on white; with LIKE.pgm cut or padded with
-        white at its right and foot to the size of that page (renderers
-        round a page's size to the pixel each its own way)
-    python3 pgm.py fit PAGE.pgm LIKE.pgm
-        PAGE.pgm cut or padded so, in its place
+        transparent one laid on white
 """
 import functools
 import struct
@@ -271,15 +267,9 @@ if __name__ == '__main__':
         print('%.2f' % across(read(args[5]), *[int(v) for v in args[1:5]]))
     elif len(args) == 4 and args[0] == 'apart':
         print(*apart(load(args[2]), load(args[3]), int(args[1])))
-    elif len(args) in (3, 4) and args[0] in ('png', 'fit'):
-        img = from_png(args[1]) if args[0] == 'png' else load(args[1])
-        w, h, px = img
-        if len(args) == 4 or args[0] == 'fit':
-            lw, lh, _ = load(args[-1])
-            px = b''.join((px[y * w:y * w + min(w, lw)] if y < h else b'') + b'\xff' * (lw - min(w, lw) if y < h else lw)
-                          for y in range(lh))
-            w, h = lw, lh
-        open(args[1] if args[0] == 'fit' else args[2], 'wb').write(b'P5\n%d %d\n255\n' % (w, h) + px)
+    elif len(args) == 3 and args[0] == 'png':
+        w, h, px = from_png(args[1])
+        open(args[2], 'wb').write(b'P5\n%d %d\n255\n' % (w, h) + px)
     else:
         sys.exit('usage: pgm.py ink PAGE.pgm... | sample X Y R PAGE.pgm | compare CELL A.pgm B.pgm'
-                 ' | apart CELL A.pgm B.pgm | png IMAGE.png PAGE.pgm [LIKE.pgm] | fit PAGE.pgm LIKE.pgm')
+                 ' | apart CELL A.pgm B.pgm | png IMAGE.png PAGE.pgm')

@@ -148,15 +148,14 @@ else fail "--no-fit: page $(size_of pdf low-nofit.pdf), $(margin_kept low-nofit.
 # for Japanese text), square millimetre by square millimetre.  A part
 # that one page draws and the other lacks counts; a dash or a glyph that
 # lies a pixel or two apart does not.
-# as_pgm EXPORT PGM [LIKE.pgm]: the export as a grey map, of the size of
-# LIKE.pgm (engines and renderers round a page to the pixel apart)
+# as_pgm EXPORT PGM: the export as a grey map
 as_pgm() {
   case $1 in
-    *.pdf) gs_pgm -sOutputFile="$2" "$1" && { [ -z "${3:-}" ] || python3 "$src/tests/latex/pgm.py" fit "$2" "$3"; } ;;
-    *.eps) gs_pgm -dEPSCrop -sOutputFile="$2" "$1" && { [ -z "${3:-}" ] || python3 "$src/tests/latex/pgm.py" fit "$2" "$3"; } ;;
-    *.png) python3 "$src/tests/latex/pgm.py" png "$1" "$2" ${3:+"$3"} ;;
+    *.pdf) gs_pgm -sOutputFile="$2" "$1" ;;
+    *.eps) gs_pgm -dEPSCrop -sOutputFile="$2" "$1" ;;
+    *.png) python3 "$src/tests/latex/pgm.py" png "$1" "$2" ;;
     *.svg) rsvg-convert -d 300 -p 300 -b white -o "$1.png" "$1" &&
-           python3 "$src/tests/latex/pgm.py" png "$1.png" "$2" ${3:+"$3"} ;;
+           python3 "$src/tests/latex/pgm.py" png "$1.png" "$2" ;;
   esac
 }
 gs_pgm() { gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pgmraw -r300 -dTextAlphaBits=4 -dGraphicsAlphaBits=4 "$@"; }
@@ -171,7 +170,7 @@ same_ink() {
     [ "$run" = "$fmt" ] || opt=${run#*:}
     out=ink-$n-$fmt$opt.$fmt
     # shellcheck disable=SC2086 # no option or one word
-    if ! pv "$fig" "$out" $opt --resolution 300 >"$out.err" 2>&1 || ! as_pgm "$out" "$out.pgm" $ref; then
+    if ! pv "$fig" "$out" $opt --resolution 300 >"$out.err" 2>&1 || ! as_pgm "$out" "$out.pgm"; then
       fail "$n ($run) failed: $(tr '\n' ' ' <"$out.err")"; continue
     fi
     if [ -z "$ref" ]; then

@@ -15,8 +15,10 @@
 #   Japanese   the Japanese figures (the gallery's, and ja/japanese.vxt
 #              here: Latin beside Japanese, sizes, a turn) against
 #              uplatex and dvipdfmx, where they are installed: no square
-#              millimetre holds ink on one page only (the SVG's glyphs
-#              are IPAex's, the PDF's those of TeX's font map);
+#              millimetre holds ink on one page only, and at most 0.8 %
+#              of either page's ink lies more than 4 pixels from the
+#              other's (the SVG's glyphs are IPAex's, the PDF's those of
+#              TeX's font map, of another design);
 # and every SVG document is valid against the SVG 1.1 DTD, offline.
 #
 # usage: svg_render_check.sh VXTCONV SRCDIR
@@ -88,13 +90,15 @@ for f in "$src"/tests/latex/svg/*.vxt; do
   render "$n" "$f" && positions "$n"
 done
 
-# japanese NAME VXT: the SVG against uplatex's page, square millimetre by square millimetre.
+# japanese NAME VXT [OPTIONS]: the SVG against uplatex's page, square millimetre by square
+# millimetre.
 japanese() {
   name=$1 vxt=$2
+  shift 2
   d="$work/$name"
   mkdir -p "$d"
-  "$conv" "$vxt" "$d/fig.svg" --svg >/dev/null 2>&1 &&
-    "$conv" "$vxt" "$d/fig.tex" --kanji=auto >/dev/null 2>&1 || { fail "$name: vxtconv failed"; return; }
+  "$conv" "$vxt" "$d/fig.svg" --svg "$@" >/dev/null 2>&1 &&
+    "$conv" "$vxt" "$d/fig.tex" --kanji=auto "$@" >/dev/null 2>&1 || { fail "$name: vxtconv failed"; return; }
   printf '%s\n' '\documentclass[dvipdfmx]{ujarticle}' '\usepackage[fitink]{vxtconv}' \
     '\begin{document}' '\setbox0\hbox{\input{fig.tex}\unskip}' '\hoffset-1in \voffset-1in' \
     '\shipout\hbox{\box0}' '\end{document}' >"$d/page.tex"
@@ -109,6 +113,9 @@ japanese() {
   lacking=$(pgm apart 12 "$work/$name-a.pgm" "$work/$name-b.pgm")
   if [ "$lacking" = "0 0" ]; then pass
   else fail "$name: square millimetres inked on one page only (SVG, PDF): $lacking"; fi
+  shares=$(pgm away 4 "$work/$name-a.pgm" "$work/$name-b.pgm")
+  if echo "$shares" | awk 'NF == 2 { ok = $1 <= 0.8 && $2 <= 0.8 } END { exit !ok }'; then pass
+  else fail "$name: ink more than 4 px from the other page's, per cent (SVG, PDF): $shares"; fi
 }
 
 # The pages are cut to the smaller before the squares are compared.
@@ -135,6 +142,8 @@ if command -v uplatex >/dev/null 2>&1 && command -v dvipdfmx >/dev/null 2>&1 &&
    [ -n "$(kpsewhich upjisr-h.tfm)" ]; then
   japanese kanji "$src/examples/gallery/kanji.vxt"
   japanese japanese "$src/tests/latex/svg/ja/japanese.vxt"
+  japanese japanese-NOROTATE "$src/tests/latex/svg/ja/japanese.vxt" -NOROTATE
+  japanese kanji-ASCII "$src/examples/gallery/kanji.vxt" -ASCII
 else
   echo "note: uplatex or dvipdfmx is not installed; the Japanese figures are not compared"
 fi

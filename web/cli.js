@@ -5,6 +5,7 @@
 'use strict';
 
 const fs = require('fs');
+const os = require('os');
 const path = require('path');
 const { run } = require('./vxtconv.js');
 
@@ -83,9 +84,26 @@ class NodeHost {
     }
   }
 
+  // The work file in TMPDIR, as the native converter keeps it: its name goes at once, so that
+  // nothing is left behind however the run ends, and memory stays flat however large it grows.
+  createWorkFile() {
+    const dir = fs.mkdtempSync(path.join(process.env.TMPDIR || os.tmpdir(), 'vxtconv-'));
+    const name = path.join(dir, 'work');
+    try {
+      const fd = fs.openSync(name, 'wx+', 0o600);
+      return this.keep({ fd, at: 0, regular: true, written: 0 });
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
   write(handle, view) {
     const file = this.handles.get(handle);
-    for (let at = 0; at < view.length;) at += fs.writeSync(file.fd, view, at, view.length - at);
+    for (let at = 0; at < view.length;) {
+      const n = fs.writeSync(file.fd, view, at, view.length - at, file.written === undefined ? null : file.written);
+      at += n;
+      if (file.written !== undefined) file.written += n;
+    }
   }
 
   commit(handle) {

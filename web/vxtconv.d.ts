@@ -43,6 +43,7 @@ export interface Host {
   commit(handle: number): void;
   discard(handle: number): void;
   out(stream: 1 | 2, view: Uint8Array): void;
+  createWorkFile?(): number;
 }
 
 /** Runs a native command line (without the program's name) over `host`; the exit status. */

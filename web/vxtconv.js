@@ -16,6 +16,9 @@
 //                          is only valid during the call); commit(handle) puts them in the place
 //                          of `name`; discard(handle) drops them
 //   out(stream, view)   -> the picture text (stream 1) or the messages (stream 2)
+//   createWorkFile()    -> (optional) a handle to the run's private work file: written with
+//                          write(), then rewind() and read(); close() ends it. Without it the
+//                          work file stays in memory
 'use strict';
 
 (function (root, make) {

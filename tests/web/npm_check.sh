@@ -109,6 +109,23 @@ done
 # The loop ran in a subshell: take its tally.
 read -r passed failed <"$work/tally"
 
+# Memory stays flat whatever the drawing's size: the work file goes to TMPDIR, as natively.
+if [ -x /usr/bin/time ]; then
+  mkdir "$work/memory"
+  for size in 2000000 20000000; do
+    python3 "$src/bench/gen_vxt.py" mixed --bytes $size "$work/memory/$size.vxt"
+    (cd "$work/memory" && /usr/bin/time -f %M -o $size.rss \
+       node "$work/project/node_modules/vxtconv/cli.js" $size.vxt $size.tex >/dev/null 2>&1)
+  done
+  small=$(cat "$work/memory/2000000.rss")
+  large=$(cat "$work/memory/20000000.rss")
+  echo "measured: npx vxtconv's peak memory $small KB for a 2 MB drawing, $large KB for 20 MB"
+  [ "$large" -lt $((small + 16384)) ] && pass ||
+    fail "memory grows with the drawing: $small KB for 2 MB, $large KB for 20 MB"
+else
+  echo "the memory case needs /usr/bin/time (Debian: apt-get install time); left out"
+fi
+
 # The API: convert() of the same bytes with the same options gives the native output.
 make_files "$work/api"
 (cd "$work/api" && "$conv" demo.vxt demo.tex -WIDE -150 --kanji=sjis 2>native.err)

@@ -162,6 +162,7 @@ std::string HostFileSystem::regular_file_start(const std::string& name, size_t s
 }
 
 std::unique_ptr<WorkFile> HostFileSystem::create_work_file() {
+  if (std::unique_ptr<WorkFile> file = host_.create_work_file()) return file;
   return std::make_unique<MemoryWorkFile>();
 }
 

@@ -35,6 +35,8 @@ class FileHost {
   virtual std::unique_ptr<ByteSource> open_standard_input() = 0;
   /// Starts a file that takes the place of `name` when committed, and not before.
   virtual std::unique_ptr<OutputFile> create(const std::string& name) = 0;
+  /// A private work file of the host's own, or none: then the run keeps it in memory.
+  virtual std::unique_ptr<WorkFile> create_work_file() { return nullptr; }
 };
 
 /// Ends the run with the failure of the host's error `code` ("ENOENT", "EACCES", ...) met on

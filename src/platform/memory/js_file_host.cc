@@ -83,6 +83,16 @@ EM_JS(int, vxt_host_rewind, (int handle), {
   }
 });
 
+EM_JS(int, vxt_host_work_file, (), {
+  try {
+    const host = Module.vxtHost;
+    return host.createWorkFile ? host.createWorkFile() : 0;
+  } catch (e) {
+    Module.vxtHostError = e.code || "EIO";
+    return -1;
+  }
+});
+
 EM_JS(void, vxt_host_error, (char* code, int size), {
   stringToUTF8(Module.vxtHostError || "EIO", code, size);
 });
@@ -145,7 +155,44 @@ class JsOutput : public OutputFile {
   bool committed_ = false;
 };
 
+constexpr char kWorkFile[] = "the work file";
+
+// The host's work file: written from its start, then read back from its start.
+class JsWorkFile : public WorkFile, private ByteSource {
+ public:
+  JsWorkFile(FileHost& host, int handle) : host_(host), handle_(handle) {}
+  ~JsWorkFile() override { vxt_host_finish(handle_, kClose); }
+  void write(const char* data, size_t size) override {
+    if (vxt_host_write(handle_, data, static_cast<double>(size)) != 0)
+      fail_host(host_, host_error(), kWorkFile, "cannot write the work file");
+  }
+  ByteSource& reopen_for_reading() override {
+    if (!rewind()) fail_host(host_, "EIO", kWorkFile, "cannot read the work file");
+    return *this;
+  }
+
+ private:
+  size_t read(char* data, size_t size) override {
+    double n = vxt_host_read(handle_, data, static_cast<double>(size));
+    if (n < 0) fail_host(host_, host_error(), kWorkFile, "cannot read the work file");
+    return static_cast<size_t>(n);
+  }
+  bool rewind() override { return vxt_host_rewind(handle_) == 1; }
+
+  FileHost& host_;
+  int handle_;
+};
+
 }  // namespace
+
+std::unique_ptr<WorkFile> JsFileHost::create_work_file() {
+  int handle = vxt_host_work_file();
+  if (handle < 0)
+    fail_host(*this, host_error(), kWorkFile,
+              "cannot create the work file in the directory for temporary files (TMPDIR)");
+  if (handle == 0) return nullptr;
+  return std::make_unique<JsWorkFile>(*this, handle);
+}
 
 HostEntry JsFileHost::look(const std::string& name) {
   double size = 0;

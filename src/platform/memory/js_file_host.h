@@ -13,6 +13,7 @@ class JsFileHost : public FileHost {
   std::unique_ptr<ByteSource> open(const std::string& name) override;
   std::unique_ptr<ByteSource> open_standard_input() override;
   std::unique_ptr<OutputFile> create(const std::string& name) override;
+  std::unique_ptr<WorkFile> create_work_file() override;
 };
 
 /// One of the host's two streams: 1 for the picture text, 2 for the messages.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -299,6 +300,53 @@ TEST(NewFileOutput, TheNewFileIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
   EXPECT_EQ(scratch.files(), (std::vector<std::string>{"in.vxt", "out.tex"}));
 }
 
+// A replacement keeps the old file's owner and group, and its extended attributes, where the
+// run may set them (the owner: as root; the attributes: where the file system has them).
+TEST(OutputPlacement, AReplacementKeepsTheOwnerAndTheAttributes) {
+  Scratch scratch;
+  put(scratch.path("in.vxt"), "drawing");
+  put(scratch.path("out.tex"), kOld);
+  ASSERT_EQ(::chmod(scratch.path("out.tex").c_str(), 0640), 0);
+  bool owner = ::geteuid() == 0 && ::chown(scratch.path("out.tex").c_str(), 65534, 65534) == 0;
+  bool attributes = ::setxattr(scratch.path("out.tex").c_str(), "user.vxtconv", "kept", 4, 0) == 0;
+  if (!owner && !attributes) GTEST_SKIP() << "neither an owner nor an attribute can be set";
+  struct stat before;
+  ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &before), 0);
+  PosixFileOperations ops;
+  EXPECT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
+  struct stat after;
+  ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &after), 0);
+  EXPECT_NE(after.st_ino, before.st_ino) << "written through instead of replaced";
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  if (owner) {
+    EXPECT_EQ(after.st_uid, 65534u);
+    EXPECT_EQ(after.st_gid, 65534u);
+  }
+  if (attributes) {
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(scratch.path("out.tex").c_str(), "user.vxtconv", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+  }
+}
+
+// Where the directory takes anonymous files, the new file has no name until the commit: not
+// even a kill during the run leaves one behind.
+TEST(NewFileOutput, TheNewFileHasNoNameBeforeTheCommit) {
+  Scratch scratch;
+  int probe = ::open(scratch.path("").c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (probe < 0) GTEST_SKIP() << "the file system of the test makes no anonymous files";
+  ::close(probe);
+  put(scratch.path("in.vxt"), "drawing");
+  FailingFileOperations ops;
+  std::vector<std::string> seen;
+  ops.before = [&](const std::string& call) {
+    if (call.rfind("write ", 0) == 0) seen = scratch.files();
+  };
+  EXPECT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
+  EXPECT_EQ(seen, std::vector<std::string>{"in.vxt"});
+  EXPECT_EQ(content(scratch.path("out.tex")), "new\r\n");
+}
+
 // The start of a regular file is read without waiting; a FIFO or a file that is not there
 // has none.
 TEST(DiskFileSystem, ReadsTheStartOfARegularFileOnly) {
@@ -313,6 +361,10 @@ TEST(DiskFileSystem, ReadsTheStartOfARegularFileOnly) {
   EXPECT_EQ(files.regular_file_start(scratch.path("none"), 9), "");
   EXPECT_TRUE(files.is_directory(scratch.temp()));
   EXPECT_FALSE(files.is_directory(scratch.path("fig.vxt")));
+  FailingFileOperations failing;
+  failing.fail("read_at", "fig.vxt", 1, EIO);
+  DiskFileSystem failing_files(failing, directories);
+  EXPECT_EQ(failing_files.regular_file_start(scratch.path("fig.vxt"), 9), "") << "a failed read";
 }
 
 // The real directory tree: a link is read and not followed, a directory opened, a file looked

@@ -1175,6 +1175,25 @@ expect_content "$dir/second.tex" line_picture
 expect_no_leftovers
 end
 
+# In an append-only directory the backup beside a target written through is made but cannot be
+# removed: the run says where it is and fails, rather than leave it to refuse every later run.
+begin backup_in_an_append_only_directory
+line_figure >"$dir/fig.vxt"
+printf '%s' "$old_output" >"$dir/out.tex"
+ln "$dir/out.tex" "$dir/second.tex"
+if ! chattr +a "$dir" 2>/dev/null; then
+  skip_case "the file system here has no append-only directories (chattr +a)"
+else
+  convert fig out
+  chattr -a "$dir"
+  expect_failure "Permission denied"
+  expect_line "vxtconv: out.tex: the output is written, but its backup $(realpath "$dir")/out.tex.vxtconv-backup cannot be removed; remove it (Operation not permitted)"
+  expect_content "$dir/second.tex" line_picture
+  rm -f "$dir/out.tex.vxtconv-backup"
+  expect_no_leftovers
+  end
+fi
+
 begin nothing_outside_changed
 [ "$(devices_state)" = "$devices_before" ] ||
   problem "devices changed: $(diff <(echo "$devices_before") <(devices_state))"

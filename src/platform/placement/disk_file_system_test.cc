@@ -171,6 +171,13 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
       std::string failure = place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt"));
       std::string failed = step <= ops.calls.size() ? ops.calls[step - 1] : "(no such call)";
       SCOPED_TRACE("failing " + failed);
+      // A backup that cannot be removed is told after the new content is whole.
+      if (failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos) {
+        EXPECT_NE(failure.find("its backup"), std::string::npos) << failure;
+        for (const std::string& name : target.names)
+          EXPECT_TRUE(content(scratch.path(name)) == bytes);
+        continue;
+      }
       if (must_end_the_run(failed)) {
         EXPECT_NE(failure, "");
       }
@@ -184,9 +191,6 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
       if (failure.empty() && std::find(before.begin(), before.end(), "out.tex") == before.end())
         before.push_back("out.tex");
       std::sort(before.begin(), before.end());
-      // The backup's removal is the one step whose failure leaves a file: the old content.
-      if (failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos)
-        continue;
       EXPECT_EQ(scratch.files(), before) << failure;
     }
   }
@@ -276,14 +280,12 @@ TEST(NewFileOutput, TheNewFileIsFlushedBeforeTheRenameAndTheDirectoryAfter) {
   FailingFileOperations ops;
   ASSERT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
   std::vector<std::string>& calls = ops.calls;
-  auto rename = std::find_if(calls.begin(), calls.end(), [](const std::string& call) {
-    return call.rfind("rename ", 0) == 0;
-  });
+  auto rename = std::find_if(calls.begin(), calls.end(),
+                             [](const std::string& call) { return call.rfind("rename ", 0) == 0; });
   ASSERT_NE(rename, calls.end());
   // The file renamed is the one the writes went to, under whatever name it was opened.
-  auto write = std::find_if(calls.begin(), rename, [](const std::string& call) {
-    return call.rfind("write ", 0) == 0;
-  });
+  auto write = std::find_if(calls.begin(), rename,
+                            [](const std::string& call) { return call.rfind("write ", 0) == 0; });
   ASSERT_NE(write, rename);
   std::string new_file = write->substr(6);
   std::vector<std::string> syncs_before;
@@ -514,6 +516,64 @@ TEST(WriteThroughOutput, ABackupThatCannotBePutBackStaysAndIsNamed) {
   EXPECT_EQ(failure, "Disk full: cannot write the output; its old content is kept in " + backup +
                          " (No space left on device)");
   EXPECT_EQ(content(backup), kOld);
+}
+
+// The backup's name is flushed before the target changes and its removal after: a crash
+// finds the backup where the target may be mixed, and none where it is whole. A backup that
+// cannot be removed is named, with a failure, rather than left to refuse every later run; one
+// whose directory cannot be flushed ends the run before the target is touched.
+TEST(WriteThroughOutput, TheBackupIsFlushedBothWaysAndOneThatStaysIsTold) {
+  {
+    WriteThrough run;
+    FailingFileOperations ops;
+    ASSERT_EQ(run.run(ops, "new\r\n"), "");
+    // The writes, flushes and removals, a run of writes to one file noted once.
+    std::vector<std::string> order;
+    for (const std::string& call : ops.calls)
+      if ((call.rfind("sync ", 0) == 0 || call.rfind("unlink ", 0) == 0 ||
+           call.rfind("write_at ", 0) == 0) &&
+          (order.empty() || order.back() != call))
+        order.push_back(call);
+    std::vector<std::string> expected{"write_at out.tex.vxtconv-backup",
+                                      "sync out.tex.vxtconv-backup",
+                                      "sync .",
+                                      "write_at out.tex",
+                                      "sync out.tex",
+                                      "unlink out.tex.vxtconv-backup",
+                                      "sync ."};
+    EXPECT_EQ(order, expected);
+  }
+  {
+    WriteThrough run;
+    FailingFileOperations ops;
+    ops.fail("unlink", ".vxtconv-backup", 1, EPERM);
+    std::string backup = run.scratch.path("out.tex.vxtconv-backup");
+    EXPECT_EQ(run.run(ops, "new\r\n"),
+              "Permission denied: the output is written, but its backup " + backup +
+                  " cannot be removed; remove it (Operation not permitted)");
+    EXPECT_EQ(run.target(), "new\r\n");
+    EXPECT_EQ(content(backup), kOld);
+  }
+  size_t flush_open = 0;
+  {
+    WriteThrough run;
+    FailingFileOperations ops;
+    ASSERT_EQ(run.run(ops, "new\r\n"), "");
+    auto synced = std::find_if(ops.calls.begin(), ops.calls.end(), [](const std::string& call) {
+      return call.rfind("sync out.tex.vxtconv-backup", 0) == 0;
+    });
+    auto opened = std::find(synced, ops.calls.end(), "open .");
+    ASSERT_NE(opened, ops.calls.end());
+    flush_open = static_cast<size_t>(opened - ops.calls.begin()) + 1;
+  }
+  WriteThrough run;
+  FailingFileOperations ops;
+  ops.fail_call(flush_open, EMFILE);
+  EXPECT_EQ(run.run(ops, "new\r\n"),
+            "Too many files: cannot keep a backup of the output before writing into it (Too many "
+            "open files)");
+  EXPECT_EQ(run.target(), kOld);
+  EXPECT_EQ(run.scratch.files(), (std::vector<std::string>{"in.vxt", "other.tex", "out.tex"}));
 }
 
 // A backup left by an earlier run may hold the only whole copy of the old content: it is

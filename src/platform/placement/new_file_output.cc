@@ -52,8 +52,9 @@ void NewFileOutput::commit() {
   // content whole, never an empty file where the old one was.
   if (target_.ops->sync(fd_.get()) != 0) fail_errno(errno, target_.name, kCannotWriteOutput);
   if (!put_in_place()) return;
-  // And the rename itself lasts.
-  flush_directory(*target_.ops, target_.dir.get(), ".");
+  // And the rename itself lasts, where the directory can be flushed: the new output is in
+  // place either way.
+  static_cast<void>(flush_directory(*target_.ops, target_.dir.get(), "."));
 }
 
 bool NewFileOutput::put_in_place() {

@@ -65,13 +65,15 @@ class Backup {
   /// Copies the first `size` bytes of `target`; ends the run (nothing written yet) on a failure.
   Backup(const OutputTarget& target, int target_fd, off_t size) : ops_(*target.ops), size_(size) {
     create(target);
-    if (int err = copy_content(ops_, target_fd, fd_.get(), size_); err != 0) {
-      remove();
+    int err = copy_content(ops_, target_fd, fd_.get(), size_);
+    // The backup's name lasts before the first byte of the target changes.
+    if (err == 0) err = flush_directory(ops_, dir_, dir_name_.c_str());
+    if (err != 0) {
+      static_cast<void>(remove());
       fail_errno(err, shown_, target.name, kCannotBackUp);
     }
-    flush_directory(ops_, dir_, dir_name_.c_str());
   }
-  ~Backup() { remove(); }
+  ~Backup() { static_cast<void>(remove()); }
   Backup(const Backup&) = delete;
   Backup& operator=(const Backup&) = delete;
 
@@ -83,12 +85,16 @@ class Backup {
   }
   /// Where the backup is, as it is shown.
   const std::string& shown() const { return shown_; }
-  /// The new content is whole and flushed: the backup goes.
-  void remove() {
+  /// The new content is whole and flushed, or the old one is back: the backup goes, and its
+  /// removal lasts, so that a crash does not bring it back. 0 or the errno of the removal
+  /// (the backup then stays).
+  int remove() {
     fd_.reset();
-    if (name_.empty()) return;
-    ops_.unlink(dir_, name_.c_str());
+    if (name_.empty()) return 0;
+    int err = ops_.unlink(dir_, name_.c_str()) != 0 ? errno : 0;
     name_.clear();
+    if (err == 0) static_cast<void>(flush_directory(ops_, dir_, dir_name_.c_str()));
+    return err;
   }
 
  private:
@@ -188,10 +194,21 @@ void WriteThroughOutput::commit() {
   check_room(ops, target.get(), size, name);
   Backup backup(target_, target.get(), old.st_size);
   int err = copy_content(ops, held_.get(), target.get(), size);
-  if (err == 0) return;
+  if (err == 0) {
+    // A backup left after a run that went well would refuse every later run into the target.
+    if (int removal = backup.remove(); removal != 0)
+      fail_errno(removal, backup.shown(), name,
+                 "the output is written, but its backup " + backup.shown() +
+                     " cannot be removed; remove it");
+    return;
+  }
   if (backup.put_back(target.get()) != 0)
     fail_errno(err, name, name,
                std::string(kCannotWriteOutput) + "; its old content is kept in " + backup.shown());
+  if (int removal = backup.remove(); removal != 0)
+    fail_errno(err, name, name,
+               std::string(kCannotWriteOutput) + "; its old content is back, but its backup " +
+                   backup.shown() + " cannot be removed; remove it");
   fail_errno(err, name, kCannotWriteOutput);
 }
 

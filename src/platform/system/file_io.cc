@@ -56,9 +56,10 @@ int close_checked(FileOperations& ops, Fd& fd) {
   return ops.close(number) != 0 && errno != EINTR ? errno : 0;
 }
 
-void flush_directory(FileOperations& ops, int dir, const char* name) {
+int flush_directory(FileOperations& ops, int dir, const char* name) {
   Fd readable(ops.open(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (readable.get() >= 0) ops.sync(readable.get());
+  if (readable.get() < 0) return errno;
+  return ops.sync(readable.get()) != 0 && errno != EINVAL ? errno : 0;
 }
 
 }  // namespace vxt

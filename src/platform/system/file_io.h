@@ -29,9 +29,9 @@ int write_all_at(FileOperations& ops, int fd, const char* data, size_t size, off
 /// Closes `fd` with a check, so that a late write error (NFS, quota) is not lost; 0 or errno.
 int close_checked(FileOperations& ops, Fd& fd);
 
-/// Makes the names in a directory durable: flushes the directory `name` (from `dir`). A file
-/// system that cannot flush a directory makes its names lasting by itself, so no failure is
-/// told.
-void flush_directory(FileOperations& ops, int dir, const char* name);
+/// Makes the names in a directory durable: flushes the directory `name` (from `dir`); 0 or
+/// errno. A file system that cannot flush a directory (EINVAL) makes its names lasting by
+/// itself.
+int flush_directory(FileOperations& ops, int dir, const char* name);
 
 }  // namespace vxt

@@ -125,12 +125,14 @@ WEB_BUILD ?= $(BUILD)-wasm
 # emcc's JavaScript optimizer needs acorn, which Debian keeps where only its own node looks.
 EMCC_ENV = NODE_PATH=$${NODE_PATH:+$$NODE_PATH:}/usr/share/nodejs
 web:
+	@command -v emcmake >/dev/null || { echo "make web needs emscripten (Debian: apt-get install emscripten)" >&2; exit 1; }
 	$(EMCC_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DVXTCONV_TESTS=OFF \
 	  -DVXTCONV_WEB_DIR=$(abspath $(BUILD))/web -DVXTCONV_NPM_DIR=$(abspath $(BUILD))/npm $(CMAKE_FLAGS)
 	$(EMCC_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "wrote $(BUILD)/web/index.html"
 
 npm: web
+	@command -v npm >/dev/null || { echo "make npm needs npm (Debian: apt-get install npm)" >&2; exit 1; }
 	$(EMCC_ENV) cmake --build $(WEB_BUILD) --target vxtconv_npm
 	@ls $(BUILD)/npm/vxtconv-*.tgz
 

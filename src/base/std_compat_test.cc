@@ -66,6 +66,7 @@ TEST(StdCompat, NumberFromCharsAsTheLibraryReadsIt) {
                          "-",        "",
                          "inf",      "-Infinity",
                          "nanx",     "nan(12)",
+                         "nan(a_Z9z)", "nan(A@)",
                          "0x1p3",    "1e400",
                          "00012.50", "123456789012345678901234567890",
                          "--1"};

@@ -8,6 +8,7 @@
 #include "cli/file_names.h"
 #include "cli/interactive_set_up.h"
 #include "cli/usage.h"
+#include "platform/system/errors_posix.h"
 
 namespace vxt {
 namespace {
@@ -59,10 +60,9 @@ void refuse_drawing_as_output(const ConverterState& state, FileKind kind, FileSy
                         ? "to convert standard input, give another output name"
                         : "to convert " + state.input_name + ", give an output name such as " +
                               suggested_output(state.input_name, kind);
-  throw Failure("Path/File access error")
-      .because("this output holds a VXT drawing, which is never replaced; " + how +
-               " as the second argument, or \"-\" for standard output")
-      .in_file(state.output_name);
+  fail_access("this output holds a VXT drawing, which is never replaced; " + how +
+                  " as the second argument, or \"-\" for standard output",
+              state.output_name);
 }
 
 // Completes the output name and checks what it names: the console for none or "-" (no plan),

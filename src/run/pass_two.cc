@@ -56,6 +56,11 @@ class StarCounter {
     copied_ += n;
     until_star_ -= n;
   }
+  /// The lines still to be copied until the next star is due.
+  long long until_star() const { return until_star_; }
+  /// Whether the picture text goes where the stars go, so that each star must follow the text
+  /// of its line.
+  bool beside_text() const { return stars_.to_console && !stars_.quiet; }
   /// Shows a star; on the console it stands where the picture text has got to.
   void star(LineWriter& out) {
     if (stars_.quiet) return;
@@ -112,11 +117,35 @@ long long count_line_feeds(const char* p, const char* end) {
   return total;
 }
 
+// The block [p, end) that holds `lines` LFs, where the stars go with the picture text: the text
+// up to the end of each line that a star is due after, then the star, then the rest. Only a
+// block that holds a due star is searched, some 80 in a whole picture.
+void copy_beside_stars(const char* p, const char* end, long long lines, LineWriter& out,
+                       StarCounter& stars) {
+  while (lines >= stars.until_star()) {
+    const char* line_end = p;
+    for (long long n = stars.until_star(); n > 0; --n) {
+      const void* lf = std::memchr(line_end, '\n', static_cast<size_t>(end - line_end));
+      line_end = static_cast<const char*>(lf) + 1;
+    }
+    out.put(std::string_view(p, static_cast<size_t>(line_end - p)));
+    lines -= stars.until_star();
+    stars.lines_copied(stars.until_star(), out);
+    p = line_end;
+  }
+  out.put(std::string_view(p, static_cast<size_t>(end - p)));
+  stars.lines_copied(lines, out);
+}
+
 // Where pass 1 proved the lines plain, reading them with read_text_line and writing each with
 // CR LF gives back the bytes as they are, and each LF ends a line: the blocks are copied whole
-// and only their LFs are counted, for the stars (which go to the console, apart from the text).
+// and only their LFs are counted, for the stars. Where the picture goes to the console (standard
+// output that is a file or a pipe), each star still follows the text of its line.
 // Returns false, having read nothing, for an empty work file, which is left to copy_lines.
-// Gain: 7 % fewer instructions converting a mixed drawing than the scan of pass_two (callgrind).
+// Gain: 7 % fewer instructions converting a mixed drawing than the scan of pass_two (callgrind);
+// on standard output that is a file or a pipe, with the room and the pipe size that the
+// console output asks for, `> file` 0.76-0.91x and `| cat` 0.69-0.89x of the time of that scan
+// (hyperfine, 100 MB mixed drawing, two runs on a busy machine).
 bool copy_plain_blocks(ByteSource& work, LineWriter& out, StarCounter& stars, size_t block_size) {
   auto buffer = make_unique_for_overwrite<char[]>(block_size);
   bool copied = false;
@@ -124,8 +153,14 @@ bool copy_plain_blocks(ByteSource& work, LineWriter& out, StarCounter& stars, si
     size_t got = work.read(buffer.get(), block_size);
     if (got == 0) return copied;
     copied = true;
+    const char* end = buffer.get() + got;
+    long long lines = count_line_feeds(buffer.get(), end);
+    if (stars.beside_text()) {
+      copy_beside_stars(buffer.get(), end, lines, out, stars);
+      continue;
+    }
     out.put(std::string_view(buffer.get(), got));
-    stars.lines_copied(count_line_feeds(buffer.get(), buffer.get() + got), out);
+    stars.lines_copied(lines, out);
   }
 }
 
@@ -167,7 +202,7 @@ long long pass_two(ByteSource& work, LineWriter& out, const Stars& shown, WorkLi
                    size_t block_size) {
   StarCounter stars(shown);
   const bool to_console = shown.to_console;
-  if (lines == WorkLines::plain && !to_console && copy_plain_blocks(work, out, stars, block_size))
+  if (lines == WorkLines::plain && copy_plain_blocks(work, out, stars, block_size))
     return stars.copied();
   size_t size = block_size;
   auto buffer = make_unique_for_overwrite<char[]>(size);

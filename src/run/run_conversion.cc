@@ -32,11 +32,15 @@ constexpr const char* kVersionFormula =
 // The console as an output: nothing to rename, everything written goes out at once.
 class ConsoleOutput : public OutputFile {
  public:
-  explicit ConsoleOutput(ByteSink& sink) : sink_(sink) {}
+  explicit ConsoleOutput(Console& console) : console_(console), sink_(console.screen_output()) {
+    console_.reserve_screen_output(0);
+  }
   void write(const char* data, size_t size) override { sink_.write(data, size); }
   void commit() override {}
+  void reserve(uint64_t size) override { console_.reserve_screen_output(size); }
 
  private:
+  Console& console_;
   ByteSink& sink_;
 };
 
@@ -215,13 +219,13 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, const Conso
 
 // The LaTeX picture: its head, the work lines that pass 2 copies, its foot.
 void write_latex(const ConverterState& state, const WorkResult& work, OutputFile& output,
-                 LineWriter& out, const Stars& stars) {
+                 LineWriter& out, const Stars& stars, WorkLines copy_as) {
   write_head(state, out);
   // Plain work lines are copied as they are: the picture's size is known before it is written.
   if (work.lines == WorkLines::plain)
     output.reserve(out.bytes_written() + work.bytes + foot_size());
   try {
-    pass_two(work.file->reopen_for_reading(), out, stars, work.lines);
+    pass_two(work.file->reopen_for_reading(), out, stars, copy_as);
   } catch (Failure& failure) {
     // Pass 2 reads past the end of an empty work file, and only there fails on its own.
     if (work.lines_written == 0 && failure.cause().empty())
@@ -236,14 +240,17 @@ void write_picture(const ConverterState& state, const WorkResult& work, PictureD
                    Console& console, FileSystem& fs) {
   bool to_console = target.plan == nullptr;
   std::unique_ptr<OutputFile> output =
-      to_console ? std::make_unique<ConsoleOutput>(console.screen_output())
+      to_console ? std::make_unique<ConsoleOutput>(console)
                  : fs.create_output(std::move(target.plan), target.input);
   Stars stars{console, work.tally / 80 + 1, to_console, state.options.quiet};
   LineWriter out(*output);
+  // A terminal is shown the picture as the line rules read it; a file or a pipe takes the
+  // plain work lines in blocks.
+  WorkLines copy_as = to_console && console.screen_is_terminal() ? WorkLines::unknown : work.lines;
   if (state.options.svg)
     draw_svg(state, *work.file, work.lines_written, out, stars);
   else
-    write_latex(state, work, *output, out, stars);
+    write_latex(state, work, *output, out, stars, copy_as);
   out.flush();
   output->commit();
   // The line end ends the row of stars.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A drawing of 20,000 records, whose picture fills many of the writer's buffers, converts to
-# the exact picture, into a new file and over the earlier one; the room reserved for the
-# output is the picture's own, with no block past its end.
+# the exact picture, into a new file and over the earlier one, and on standard output into a
+# file, after a file's text and through a pipe; the room reserved for the output is the
+# picture's own, with no block past its end.
 #
 # usage: large_drawing_check.sh VXTCONV
 . "$(dirname "$0")/../lib.sh"
@@ -33,19 +34,58 @@ crlf() { printf '%s\r\n' "$@"; }
   printf '%079d\n' 0 | tr 0 '*'
 } > "$work/want.err"
 
-for round in new replaced; do
-  (cd "$work" && TMPDIR=$work "$conv" fig out 2> got.err)
-  status=$?
-  if [ $status -eq 0 ] && cmp -s "$work/want.tex" "$work/out.tex" &&
+# Blocks of the file system's size: no more than the picture needs.
+expect_no_block_past_end() {
+  set -- $(stat -c '%s %b %B %o' "$work/out.tex")
+  size=$1 allocated=$(($2 * $3)) block=$4
+  needed=$(( (size + block - 1) / block * block ))
+  if [ $allocated -le $needed ]; then pass; else fail "$round: $allocated bytes taken for $size"; fi
+}
+
+expect_result() {
+  if [ $status -eq 0 ] && cmp -s "$work/$1" "$work/out.tex" &&
      cmp -s "$work/want.err" "$work/got.err"; then
     pass
   else
     fail "$round: exit status $status, or the picture or standard error differs"
   fi
-  # Blocks of the file system's size: no more than the picture needs.
-  set -- $(stat -c '%s %b %B %o' "$work/out.tex")
-  size=$1 allocated=$(($2 * $3)) block=$4
-  needed=$(( (size + block - 1) / block * block ))
-  if [ $allocated -le $needed ]; then pass; else fail "$round: $allocated bytes taken for $size"; fi
+}
+
+for round in new replaced; do
+  (cd "$work" && TMPDIR=$work "$conv" fig out 2> got.err)
+  status=$?
+  expect_result want.tex
+  expect_no_block_past_end
 done
+
+for round in "> file" "> the same file"; do
+  (cd "$work" && TMPDIR=$work "$conv" fig > out.tex 2> got.err)
+  status=$?
+  expect_result want.tex
+  expect_no_block_past_end
+done
+
+round=">> file"
+printf 'kept\r\n' > "$work/out.tex"
+{ printf 'kept\r\n'; cat "$work/want.tex"; } > "$work/want-appended.tex"
+(cd "$work" && TMPDIR=$work "$conv" fig >> out.tex 2> got.err)
+status=$?
+expect_result want-appended.tex
+expect_no_block_past_end
+
+round="| cat > file"
+(cd "$work" && { TMPDIR=$work "$conv" fig 2> got.err; echo $? > status; } | cat > out.tex)
+status=$(cat "$work/status")
+expect_result want.tex
+
+# Messages to a file are held and handed on in large pieces: the banner goes out before the
+# picture, the row of stars after it.
+round="> file 2>&1"
+{ head -n 1 "$work/want.err"; cat "$work/want.tex"; tail -n 1 "$work/want.err"; } \
+  > "$work/want-both.tex"
+(cd "$work" && TMPDIR=$work "$conv" fig > out.tex 2>&1)
+status=$?
+: > "$work/got.err"
+: > "$work/want.err"
+expect_result want-both.tex
 finish

@@ -1,5 +1,7 @@
 #include "platform/terminal/console_posix.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/system/file_io.h"
@@ -9,6 +11,10 @@ namespace vxt {
 namespace {
 
 constexpr size_t kPendingLimit = 1 << 14;
+
+// The pipe size asked for standard output: a pipe of the default 64 KiB takes a block of the
+// picture in pieces, each a switch to the reader and back.
+constexpr int kScreenPipeSize = 1 << 20;
 
 }  // namespace
 
@@ -56,6 +62,27 @@ void PosixConsole::set_colour(int colour) {
 void PosixConsole::StdoutSink::write(const char* data, size_t size) {
   PosixFileOperations ops;
   write_all(ops, STDOUT_FILENO, data, size, "standard output", "cannot write");
+}
+
+bool PosixConsole::screen_is_terminal() const { return ::isatty(STDOUT_FILENO) == 1; }
+
+// A pipe is made large (where the system refuses, it stays as it is); a regular file takes the
+// room of the bytes at once, past where they will be written, as a named output does.
+void PosixConsole::reserve_screen_output(uint64_t size) {
+  PosixFileOperations ops;
+  struct stat info {};
+  if (ops.stat_open(STDOUT_FILENO, info) != 0) return;
+  if (S_ISFIFO(info.st_mode)) {
+    if (::fcntl(STDOUT_FILENO, F_GETPIPE_SZ) < kScreenPipeSize)
+      static_cast<void>(::fcntl(STDOUT_FILENO, F_SETPIPE_SZ, kScreenPipeSize));
+    return;
+  }
+  if (!S_ISREG(info.st_mode) || size == 0) return;
+  int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+  off_t at = flags >= 0 && (flags & O_APPEND) != 0 ? info.st_size
+                                                   : ops.seek(STDOUT_FILENO, 0, SEEK_CUR);
+  if (at < 0) return;
+  static_cast<void>(ops.allocate(STDOUT_FILENO, at, static_cast<off_t>(size)));
 }
 
 ByteSink& PosixConsole::screen_output() {

@@ -17,6 +17,8 @@ class PosixConsole : public Console {
   bool is_terminal() const override { return stderr_is_terminal_; }
   void set_colour(int colour) override;
   ByteSink& screen_output() override;
+  bool screen_is_terminal() const override;
+  void reserve_screen_output(uint64_t size) override;
 
   /// Hands buffered message text to standard error.
   void flush();

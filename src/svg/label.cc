@@ -271,6 +271,13 @@ class Setter {
     LabelFont font = current_font();
     double width = font.metrics->space;
     if (by_factor && space_factor_ >= 2000) width += font.metrics->extra_space;
+    // A blank where the space starts, so that the words of the text read apart when it is
+    // searched or copied; it draws nothing, and every glyph has a place of its own.
+    if (!state_.invisible) {
+      GlyphFont blank;
+      blank.latin = font;
+      label_.glyphs.push_back({blank, " ", x_, y_});
+    }
     glue(width * font.points);
     space_factor_ = 1000;
   }
@@ -386,7 +393,11 @@ class Setter {
   // Ends a row: a stack drops the space at its end (\unskip) and keeps its measures.
   void end_row() {
     flush_word();
-    if (in_stack_) x_ -= last_glue_;
+    if (in_stack_ && last_glue_ > 0) {
+      x_ -= last_glue_;
+      if (label_.glyphs.size() > row_.first_glyph && label_.glyphs.back().text == " ")
+        label_.glyphs.pop_back();
+    }
     row_.width = x_;
     rows_.push_back(row_);
     row_ = Row{label_.glyphs.size(), label_.rules.size()};

@@ -42,8 +42,10 @@ TEST(Label, SetsEachGlyphWhereTexSetsIt) {
   // f and i make one glyph, the ligature.
   expect_glyphs("\\xpt\\rm fig", {{"\uFB01", 0, 0}, {"g", 5.55557, 0}}, 10.55559);
   // ~ is a space of the font's width, a blank after a full stop a wider one.
-  expect_glyphs("\\xpt\\rm a~b", {{"a", 0, 0}, {"b", 8.33336, 0}}, 13.88893);
-  expect_glyphs("\\xpt\\rm a. b", {{"a", 0, 0}, {".", 5.00002, 0}, {"b", 12.22227, 0}}, 17.77784);
+  // A blank stands where each space begins, for the text to be searched.
+  expect_glyphs("\\xpt\\rm a~b", {{"a", 0, 0}, {" ", 5.00002, 0}, {"b", 8.33336, 0}}, 13.88893);
+  expect_glyphs("\\xpt\\rm a. b",
+                {{"a", 0, 0}, {".", 5.00002, 0}, {" ", 7.77781, 0}, {"b", 12.22227, 0}}, 17.77784);
   // A size command selects the font of its design size: cmr10 scaled for 10.95 pt.
   expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
 }

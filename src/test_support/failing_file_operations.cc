@@ -204,4 +204,9 @@ mode_t FailingFileOperations::creation_mask() {
   return real_.creation_mask();
 }
 
+uid_t FailingFileOperations::effective_user() {
+  calls.push_back("effective_user");
+  return real_.effective_user();
+}
+
 }  // namespace vxt::test

@@ -60,6 +60,7 @@ class FailingFileOperations : public FileOperations {
   int remove_attribute(int fd, const char* name) override;
   uint64_t file_size_limit() override;
   mode_t creation_mask() override;
+  uid_t effective_user() override;
 
  private:
   struct Rule {

@@ -1194,6 +1194,27 @@ else
   end
 fi
 
+# In a sticky directory another user may put a file at a target's backup name: it is named as
+# planted, the target stays as it is, and nothing tells to copy it into the target.
+begin planted_backup_in_a_sticky_directory
+if [ "$(id -u)" -ne 0 ]; then
+  skip_case "needs root to give the planted file to another user"
+else
+  chmod 1777 "$dir"
+  line_figure >"$dir/fig.vxt"
+  printf '%s' "$old_output" >"$dir/out.tex"
+  ln "$dir/out.tex" "$dir/second.tex"
+  printf 'planted\n' >"$dir/out.tex.vxtconv-backup"
+  chown nobody "$dir/out.tex.vxtconv-backup"
+  convert fig out
+  expect_failure "Path/File access error"
+  expect_line "vxtconv: out.tex: a file planted at the backup's name is in the way: $(realpath "$dir")/out.tex.vxtconv-backup is another user's or no regular file, so no backup of this output; the output is left as it is"
+  expect_old_output "$dir/second.tex"
+  rm -f "$dir/out.tex.vxtconv-backup"
+  expect_no_leftovers
+  end
+fi
+
 begin nothing_outside_changed
 [ "$(devices_state)" = "$devices_before" ] ||
   problem "devices changed: $(diff <(echo "$devices_before") <(devices_state))"

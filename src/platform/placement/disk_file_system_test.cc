@@ -590,6 +590,46 @@ TEST(WriteThroughOutput, ABackupOfAnEarlierRunIsLeftAlone) {
   EXPECT_EQ(content(run.scratch.path("out.tex.vxtconv-backup")), "older");
 }
 
+// A file at the backup's name is taken for a backup of an earlier run only when it is the
+// target owner's or the runner's; another user's is named as such, and nothing advises
+// copying it into the target.
+TEST(WriteThroughOutput, AFileOfAnotherUserAtTheBackupsNameIsNoBackup) {
+  struct Case {
+    const char* what;
+    bool link;
+    uid_t owner;         // the file's; 0: the runner's
+    uid_t target_owner;  // 0: the runner's
+    const char* cause;
+  };
+  constexpr char kEarlier[] = "a backup of an earlier run is in the way";
+  constexpr char kPlanted[] = "a file planted at the backup's name is in the way";
+  const Case cases[] = {
+      {"the runner's", false, 0, 0, kEarlier},
+      {"the target owner's", false, 54321, 54321, kEarlier},
+      {"another user's", false, 54321, 0, kPlanted},
+      {"a link of the runner's", true, 0, 0, kPlanted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteThrough run;
+    std::string backup = run.scratch.path("out.tex.vxtconv-backup");
+    if (c.link)
+      ASSERT_EQ(::symlink("other.tex", backup.c_str()), 0);
+    else
+      put(backup, "planted");
+    if (c.owner != 0 && ::lchown(backup.c_str(), c.owner, c.owner) != 0)
+      GTEST_SKIP() << "only root gives a file away";
+    if (c.target_owner != 0) {
+      ASSERT_EQ(::chown(run.scratch.path("out.tex").c_str(), c.target_owner, c.target_owner), 0);
+    }
+    FailingFileOperations ops;
+    std::string failure = run.run(ops, "new\r\n");
+    EXPECT_EQ(failure.rfind(std::string("Path/File access error: ") + c.cause, 0), 0u) << failure;
+    EXPECT_EQ(failure.find("put it back") == std::string::npos, c.cause == kPlanted);
+    EXPECT_EQ(run.target(), kOld);
+  }
+}
+
 // The backup's name beside the target is the target's name and a suffix of 15 bytes, up to
 // the longest name a directory holds; beyond it there is none (the backup goes to TMPDIR).
 TEST(WriteThroughOutput, TheBackupNameBesideTheTargetFitsUpToNameMax) {

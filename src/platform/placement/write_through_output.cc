@@ -62,9 +62,11 @@ std::string path_of(FileOperations& ops, int dir) {
 // run goes on from here, whether the new content is in place or the old one is back.
 class Backup {
  public:
-  /// Copies the first `size` bytes of `target`; ends the run (nothing written yet) on a failure.
-  Backup(const OutputTarget& target, int target_fd, off_t size) : ops_(*target.ops), size_(size) {
-    create(target);
+  /// Copies the first `size` bytes of `target`, whose owner is `owner`; ends the run (nothing
+  /// written yet) on a failure.
+  Backup(const OutputTarget& target, int target_fd, off_t size, uid_t owner)
+      : ops_(*target.ops), size_(size) {
+    create(target, owner);
     int err = copy_content(ops_, target_fd, fd_.get(), size_);
     // The backup's name lasts before the first byte of the target changes.
     if (err == 0) err = flush_directory(ops_, dir_, dir_name_.c_str());
@@ -98,24 +100,31 @@ class Backup {
   }
 
  private:
-  void create(const OutputTarget& target) {
+  void create(const OutputTarget& target, uid_t owner) {
     constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     std::string beside = backup_name(target.leaf);
     if (!beside.empty()) {
       fd_ = Fd(ops_.open(target.dir.get(), beside.c_str(), kFlags, 0600));
+      int err = fd_.get() < 0 ? errno : 0;
       shown_ = path_of(ops_, target.dir.get()) + "/" + beside;
-      if (fd_.get() >= 0) {
+      if (err == 0) {
         dir_ = target.dir.get();
         name_ = beside;
         return;
       }
-      // A backup left by a run that was killed may hold the only whole copy of the old content.
-      if (errno == EEXIST)
+      // A backup left by a run that was killed may hold the only whole copy of the old content;
+      // a file of anyone else at its name (in a sticky directory, say) was put there to mislead.
+      if (err == EEXIST && !left_by_a_run(target.dir.get(), beside, owner))
+        fail_access("a file planted at the backup's name is in the way: " + shown_ +
+                        " is another user's or no regular file, so no backup of this output; "
+                        "the output is left as it is",
+                    target.name);
+      if (err == EEXIST)
         fail_access("a backup of an earlier run is in the way: " + shown_ +
                         " may hold the output's old content; put it back or remove it",
                     target.name);
-      if (errno != EACCES && errno != EPERM && errno != EROFS)
-        fail_errno(errno, shown_, target.name, kCannotBackUp);
+      if (err != EACCES && err != EPERM && err != EROFS)
+        fail_errno(err, shown_, target.name, kCannotBackUp);
     }
     // Where the target's directory may not be written, the backup goes to TMPDIR.
     int fd = create_in_temp_directory(ops_, "backup", shown_);
@@ -124,6 +133,15 @@ class Backup {
     dir_ = AT_FDCWD;
     dir_name_ = temp_directory();
     name_ = shown_;
+  }
+
+  // Whether the file at `name` may be a backup of a run into a target owned by `owner`: a
+  // regular file of that owner or of this process's user.
+  bool left_by_a_run(int dir, const std::string& name, uid_t owner) {
+    struct stat found;
+    if (ops_.stat(dir, name.c_str(), found, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    return S_ISREG(found.st_mode) &&
+           (found.st_uid == owner || found.st_uid == ops_.effective_user());
   }
 
   FileOperations& ops_;
@@ -192,7 +210,7 @@ void WriteThroughOutput::commit() {
   struct stat old;
   if (ops.stat_open(target.get(), old) != 0) fail_errno(errno, name, kCannotWriteOutput);
   check_room(ops, target.get(), size, name);
-  Backup backup(target_, target.get(), old.st_size);
+  Backup backup(target_, target.get(), old.st_size, old.st_uid);
   int err = copy_content(ops, held_.get(), target.get(), size);
   if (err == 0) {
     // A backup left after a run that went well would refuse every later run into the target.

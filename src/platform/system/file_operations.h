@@ -74,6 +74,8 @@ class FileOperations {
   virtual uint64_t file_size_limit() = 0;
   /// The process's umask.
   virtual mode_t creation_mask() = 0;
+  /// The user the process acts as (geteuid).
+  virtual uid_t effective_user() = 0;
 };
 
 }  // namespace vxt

@@ -121,4 +121,6 @@ mode_t PosixFileOperations::creation_mask() {
   return mask;
 }
 
+uid_t PosixFileOperations::effective_user() { return ::geteuid(); }
+
 }  // namespace vxt

@@ -36,6 +36,7 @@ class PosixFileOperations : public FileOperations {
   int remove_attribute(int fd, const char* name) override;
   uint64_t file_size_limit() override;
   mode_t creation_mask() override;
+  uid_t effective_user() override;
 };
 
 }  // namespace vxt

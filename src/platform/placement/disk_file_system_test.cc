@@ -226,6 +226,21 @@ TEST(NewFileOutput, ANewFileThatCannotBeNamedEndsTheRun) {
 // The input as it was opened is never written: a link to it put at the output's name during
 // the run, or the input itself renamed there, is refused, and the input stays whole.
 TEST(OutputPlacement, TheOpenedInputIsNeverTheOutput) {
+  {
+    // Named another way at set-up, the input is refused there, before it is read.
+    Scratch scratch;
+    put(scratch.path("in.vxt"), "drawing");
+    ASSERT_EQ(::link(scratch.path("in.vxt").c_str(), scratch.path("out.tex").c_str()), 0);
+    PosixFileOperations ops;
+    PosixDirectoryTree directories;
+    DiskFileSystem files(ops, directories);
+    try {
+      files.check_output_name(scratch.path("out.tex"), scratch.path("in.vxt"));
+      ADD_FAILURE() << "the input was taken as the output";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.cause(), "this output is the input file " + scratch.path("in.vxt"));
+    }
+  }
   for (bool renamed : {false, true}) {
     SCOPED_TRACE(renamed ? "renamed" : "linked");
     Scratch scratch;
@@ -500,6 +515,17 @@ TEST(WriteThroughOutput, ACopyUpToTheFileSizeLimitIsWritten) {
   ops.size_limit = bytes.size() - 1;
   EXPECT_EQ(run.run(ops, bytes), "Disk full: cannot write the output (File too large)");
   EXPECT_EQ(run.target(), kOld);
+  // A file system that can tell at once that the room is not there: no backup is even made.
+  WriteThrough full;
+  FailingFileOperations no_room;
+  no_room.fail("allocate", "out.tex", 1, ENOSPC);
+  EXPECT_EQ(full.run(no_room, bytes),
+            "Disk full: cannot write the output (No space left on device)");
+  EXPECT_EQ(full.target(), kOld);
+  EXPECT_EQ(std::count_if(
+                no_room.calls.begin(), no_room.calls.end(),
+                [](const std::string& call) { return call.find("backup") != std::string::npos; }),
+            0);
 }
 
 // When the new content fails and the old one cannot be put back either, the failure says

@@ -35,6 +35,12 @@ if [ ! -f "$dtd" ]; then
   echo "SKIP: the SVG 1.1 DTD is not installed (Debian: w3c-sgml-lib)"
   exit 77
 fi
+# The labels are drawn in Latin Modern, as LaTeX's Computer Modern; another font would be
+# measured here, not the SVG.
+if ! fc-list 2>/dev/null | grep -q 'LM Roman 10'; then
+  echo "SKIP: the Latin Modern fonts are not installed (Debian: fonts-lmodern)"
+  exit 77
+fi
 setup_work svg-render "$2" "$1"
 . "$src/tests/latex/tex_lib.sh"
 

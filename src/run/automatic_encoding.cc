@@ -57,49 +57,86 @@ namespace {
 // An SVG document is UTF-8: without --kanji its texts are decoded as the file's bytes tell,
 // where they tell it, and said so only where they are not plain ASCII; otherwise they stay
 // as they stand, as without --svg.
-bool settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& console) {
-  if (!input.rewind()) return false;
+void settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& console) {
+  if (!input.rewind()) return;
   TextSurvey survey = survey_file_texts(input);
   if (!input.rewind())
     throw Failure("Device I/O error").because("cannot read the input again").in_file(state.input_name);
   KanjiEncoding chosen = chosen_encoding(survey);
-  if (chosen == KanjiEncoding::none) return false;
+  if (chosen == KanjiEncoding::none) return;
   state.options.encoding = chosen;
   // A note, as that of --kanji=auto: --strict does not end on it, --quiet leaves it out.
   if (survey.first_high_line != 0 && !state.options.quiet)
     tell(console, state.input_name, 0,
          "--svg: the texts read as " + std::string(encoding_name(chosen)) +
              "; converting as with --kanji=" + std::string(kanji_value(chosen)));
-  return true;
+}
+
+// Where the texts so far point: the encoding chosen from them, or while they read in Shift_JIS
+// and EUC-JP alike, the first of those, which later texts may still tell apart.
+KanjiEncoding leading_guess(const TextSurvey& survey, KanjiEncoding current) {
+  KanjiEncoding chosen = chosen_encoding(survey);
+  if (chosen != KanjiEncoding::none) return chosen;
+  if (reads_as(survey, KanjiEncoding::sjis)) return KanjiEncoding::sjis;
+  if (reads_as(survey, KanjiEncoding::euc)) return KanjiEncoding::euc;
+  return current;
 }
 
 }  // namespace
 
-void settle_automatic_encoding(ConverterState& state, ByteSource& input, MessageSink& console) {
-  if (state.options.svg && state.options.encoding == KanjiEncoding::none) {
+void settle_svg_encoding(ConverterState& state, ByteSource& input, MessageSink& console) {
+  if (state.options.svg && state.options.encoding == KanjiEncoding::none)
     settle_for_svg(state, input, console);
-    return;
+}
+
+AutomaticEncoding::AutomaticEncoding(ConverterState& state) : state_(state) {
+  state_.options.encoding = KanjiEncoding::utf8;
+}
+
+void AutomaticEncoding::survey_line(std::string_view line, unsigned long number) {
+  bool above_ascii_before = survey_.first_high_line != 0;
+  survey_record(survey_, line, number);
+  if (survey_.first_high_line == 0) return;
+  KanjiEncoding guess = leading_guess(survey_, state_.options.encoding);
+  if (guess == state_.options.encoding) return;
+  if (above_ascii_before && !missed_) {
+    missed_ = true;
+    missed_line_ = number;
+    converted_as_ = state_.options.encoding;
   }
-  if (state.options.encoding != KanjiEncoding::automatic) return;
-  if (!input.rewind())
-    cannot_settle(state, 0,
-                  "the input is read twice, first for its encoding, and this one cannot be "
-                  "(a pipe?): give --kanji=sjis, --kanji=euc or --kanji=utf8");
-  TextSurvey survey = survey_file_texts(input);
-  if (!input.rewind())
-    throw Failure("Device I/O error").because("cannot read the input again").in_file(state.input_name);
-  KanjiEncoding chosen = chosen_encoding(survey);
+  state_.options.encoding = guess;
+}
+
+void AutomaticEncoding::survey_rest(LineReader& reader, unsigned long number) {
+  std::string line;
+  for (; !reader.at_end(); ++number) {
+    reader.read_text_line(line);
+    survey_record(survey_, line, number);
+  }
+}
+
+std::string AutomaticEncoding::settle() {
+  KanjiEncoding chosen = chosen_encoding(survey_);
   if (chosen == KanjiEncoding::none)
-    cannot_settle(state, 0,
-                  "the text " + reading_advice(survey) + "; " + std::string(kCodePageAdvice));
-  state.options.encoding = chosen;
-  std::string why = survey.first_high_line == 0
+    cannot_settle(state_, 0,
+                  "the text " + reading_advice(survey_) + "; " + std::string(kCodePageAdvice));
+  if (chosen != state_.options.encoding && survey_.first_high_line != 0) missed_ = true;
+  state_.options.encoding = chosen;
+  std::string why = survey_.first_high_line == 0
                         ? "the texts are plain ASCII"
                         : "the texts read as " + std::string(encoding_name(chosen));
-  // What was chosen is a note, not a warning: --strict does not end on it, --quiet leaves it out.
-  if (state.options.quiet) return;
-  tell(console, state.input_name, 0,
-       "--kanji=auto: " + why + "; converting as with --kanji=" + std::string(kanji_value(chosen)));
+  return "--kanji=auto: " + why + "; converting as with --kanji=" +
+         std::string(kanji_value(chosen));
+}
+
+void AutomaticEncoding::cannot_read_again() const {
+  KanjiEncoding chosen = state_.options.encoding;
+  cannot_settle(state_, missed_line_,
+                "the texts before this line were converted as " +
+                    std::string(encoding_name(converted_as_)) + ", but all of them read as " +
+                    std::string(encoding_name(chosen)) +
+                    " only, and this input cannot be read again (a pipe?): give --kanji=" +
+                    std::string(kanji_value(chosen)));
 }
 
 }  // namespace vxt

@@ -2,7 +2,11 @@
 
 #include "base/byte_sink.h"
 #include "base/converter_state.h"
+#include "base/line_reader.h"
 #include "base/message_sink.h"
+
+#include <string>
+#include <string_view>
 
 namespace vxt {
 
@@ -12,10 +16,42 @@ namespace vxt {
 /// a VXT file: the conversion says so.
 TextSurvey survey_file_texts(ByteSource& input);
 
-/// With --kanji=auto, reads the texts of the input and sets the encoding that they read in,
-/// saying which in a line of ours; the input is at its start again afterwards. Ends the run
-/// with exit status 2 before anything is written when they read in two encodings alike, in
-/// none, or when the input cannot be read twice.
-void settle_automatic_encoding(ConverterState& state, ByteSource& input, MessageSink& console);
+/// With --svg and no --kanji, reads the texts of the input and sets the encoding that they
+/// read in where they tell one; the input is at its start again afterwards.
+void settle_svg_encoding(ConverterState& state, ByteSource& input, MessageSink& console);
+
+/// --kanji=auto, surveyed as pass 1 converts: each record line's texts are surveyed before the
+/// line is converted, and the state's encoding follows the leading guess, the encoding that the
+/// texts so far read in. Texts of plain ASCII come out alike in every encoding, so the guess
+/// matters from the first text with a byte above 127 on.
+class AutomaticEncoding {
+ public:
+  /// Starts the guess in the state: UTF-8, as for plain ASCII.
+  explicit AutomaticEncoding(ConverterState& state);
+
+  /// Surveys the texts of record line `number` and moves the guess to where they point.
+  void survey_line(std::string_view line, unsigned long number);
+  /// Surveys the lines left in `input`, which pass 1 did not get to, from line `number` on.
+  void survey_rest(LineReader& input, unsigned long number);
+
+  /// Sets the encoding that every text reads in; ends the run with exit status 2 when they
+  /// read in two alike or in none. Returns the note that says which.
+  std::string settle();
+  /// Whether every text with a byte above 127 was converted in the settled encoding, so that
+  /// pass 1 need not run again.
+  bool guess_held() const { return !missed_; }
+  /// The failure where the guess missed and the input cannot be read again.
+  [[noreturn]] void cannot_read_again() const;
+
+ private:
+  ConverterState& state_;
+  TextSurvey survey_;
+  /// A text above ASCII was converted in an encoding that the guess then left.
+  bool missed_ = false;
+  /// The line from which the texts no longer read as the first guess did.
+  unsigned long missed_line_ = 0;
+  /// The encoding that the texts before that line were converted in.
+  KanjiEncoding converted_as_ = KanjiEncoding::none;
+};
 
 }  // namespace vxt

@@ -49,14 +49,20 @@ struct RunResult {
   test::FakeFileSystem fs;
 };
 
-RunResult run_auto(const std::string& input) {
+// A run of `input`, from the file fig.vxt or from standard input as a pipe.
+RunResult run_with(const std::string& input, const char* kanji, bool from_pipe = false) {
   RunResult result;
   result.fs.files["fig.vxt"] = input;
+  result.fs.standard_input = input;
+  result.fs.standard_input_rewindable = !from_pipe;
   test::ScriptedConsole console;
-  result.status = run_conversion({"fig", "out", "--kanji=auto"}, console, console, result.fs);
+  result.status = run_conversion({from_pipe ? "-" : "fig", "out", kanji}, console, console,
+                                 result.fs);
   result.shown = console.shown;
   return result;
 }
+
+RunResult run_auto(const std::string& input) { return run_with(input, "--kanji=auto"); }
 
 TEST(AutomaticEncoding, ConvertsAsWithTheEncodingFoundAndSaysWhichFirst) {
   RunResult result = run_auto(kHead + "K,0,\x82\xA0,\r\n");
@@ -67,33 +73,71 @@ TEST(AutomaticEncoding, ConvertsAsWithTheEncodingFoundAndSaysWhichFirst) {
   EXPECT_NE(result.fs.files["out.tex"].find("\\put(0,0){{ \xE3\x81\x82}}\r\n"), std::string::npos);
 }
 
+// The texts read once, as pass 1 converts them, give the picture and the messages of the
+// encoding named, after the note: where the first text above ASCII already tells it, and where
+// a later one overturns the guess that the earlier ones gave (C3 A9 is UTF-8, Shift_JIS and
+// EUC-JP alike; 82 A0 only Shift_JIS), so that pass 1 runs again. A pipe cannot run it again.
+TEST(AutomaticEncoding, GivesTheResultOfTheEncodingNamedFromAFileOrAPipe) {
+  const std::string note =
+      "vxtconv: NAME: --kanji=auto: the texts read as Shift_JIS; converting as with "
+      "--kanji=sjis\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool from_pipe;
+    bool converts;
+  } cases[] = {
+      {"told at once, file", kHead + "%,0,note\r\nK,0,\x82\xA0,\r\nS,0,\xC3\xA9,\r\n", false, true},
+      {"told at once, pipe", kHead + "%,0,note\r\nK,0,\x82\xA0,\r\nS,0,\xC3\xA9,\r\n", true, true},
+      {"guess overturned, file", kHead + "%,0,note\r\nS,0,\xC3\xA9,\r\nK,0,\x82\xA0,\r\n", false, true},
+      {"guess overturned, pipe", kHead + "%,0,note\r\nS,0,\xC3\xA9,\r\nK,0,\x82\xA0,\r\n", true, false},
+  };
+  for (const Case& c : cases) {
+    RunResult named = run_with(c.file, "--kanji=sjis", c.from_pipe);
+    RunResult automatic = run_with(c.file, "--kanji=auto", c.from_pipe);
+    std::string name = c.from_pipe ? "-" : "fig.vxt";
+    if (c.converts) {
+      ASSERT_EQ(named.status, 0) << c.what;
+      EXPECT_EQ(automatic.status, 0) << c.what;
+      EXPECT_EQ(automatic.fs.files["out.tex"], named.fs.files["out.tex"]) << c.what;
+      std::string want = note;
+      want.replace(want.find("NAME"), 4, name);
+      EXPECT_EQ(automatic.shown, want + named.shown) << c.what;
+    } else {
+      EXPECT_EQ(automatic.status, 2) << c.what;
+      EXPECT_EQ(automatic.shown,
+                "vxtconv: -:5: --kanji=auto: the texts before this line were converted as "
+                "UTF-8, but all of them read as Shift_JIS only, and this input cannot be read "
+                "again (a pipe?): give --kanji=sjis\n")
+          << c.what;
+      EXPECT_FALSE(automatic.fs.files.contains("out.tex")) << c.what;
+    }
+  }
+}
+
 TEST(AutomaticEncoding, StopsBeforeWritingAnythingWhenTheTextCannotBeTold) {
   for (const std::string& text : {std::string("\xB6\xC0"), std::string("\x80")}) {
-    RunResult result = run_auto(kHead + "K,0," + text + ",\r\n");
+    RunResult result = run_auto(kHead + "%,0,note\r\nK,0," + text + ",\r\n");
     EXPECT_EQ(result.status, 2);
     EXPECT_TRUE(result.shown.starts_with("vxtconv: fig.vxt: --kanji=auto: the text "));
     EXPECT_EQ(result.shown.find('\n'), result.shown.size() - 1) << "one line only";
-    EXPECT_TRUE(result.fs.log.empty());
     EXPECT_FALSE(result.fs.files.contains("out.tex"));
   }
 }
 
-TEST(AutomaticEncoding, AnInputThatCannotBeReadTwiceIsAUsageFailure) {
-  ConverterState state;
-  state.input_name = "fig.vxt";
-  state.options.encoding = KanjiEncoding::automatic;
-  test::ScriptedConsole console;
-  test::StringSource pipe(kHead + "S,0,a,\r\n");
-  pipe.rewindable = false;
-  try {
-    settle_automatic_encoding(state, pipe, console);
-    ADD_FAILURE() << "a pipe was taken";
-  } catch (const Failure& failure) {
-    EXPECT_EQ(failure.kind(), FailureKind::usage);
-    EXPECT_EQ(failure.file(), "fig.vxt");
-    EXPECT_TRUE(failure.cause().starts_with("--kanji=auto: the input is read twice"));
-  }
-  EXPECT_EQ(console.shown, "");
+// A record that fails ends pass 1, but the texts after it still decide the encoding: where
+// they cannot tell it, that is the one line, as before any record is converted.
+TEST(AutomaticEncoding, TheTextsAfterAFailingRecordStillCount) {
+  RunResult told = run_auto(kHead + "%,0,note\r\nL,x\r\nK,0,\x82\xA0,\r\n");
+  EXPECT_NE(told.status, 0);
+  EXPECT_TRUE(told.shown.starts_with(
+      "vxtconv: fig.vxt: --kanji=auto: the texts read as Shift_JIS; converting as with "
+      "--kanji=sjis\nVextal File Converter"))
+      << told.shown;
+  RunResult untold = run_auto(kHead + "%,0,note\r\nL,x\r\nK,0,\x80,\r\n");
+  EXPECT_EQ(untold.status, 2);
+  EXPECT_TRUE(untold.shown.starts_with("vxtconv: fig.vxt: --kanji=auto: the text ")) << untold.shown;
+  EXPECT_EQ(untold.shown.find('\n'), untold.shown.size() - 1) << untold.shown;
 }
 
 }  // namespace

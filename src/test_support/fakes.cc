@@ -143,7 +143,9 @@ OpenedInput FakeFileSystem::open_input(const std::string& name) {
 }
 
 OpenedInput FakeFileSystem::open_standard_input() {
-  return {std::make_unique<StringSource>(standard_input, input_reads), {}};
+  auto source = std::make_unique<StringSource>(standard_input, input_reads);
+  source->rewindable = standard_input_rewindable;
+  return {std::move(source), {}};
 }
 
 std::string FakeFileSystem::regular_file_start(const std::string& name, size_t size) {

@@ -126,12 +126,12 @@ ssize_t FailingFileOperations::read_at(int fd, char* data, size_t size, off_t of
 
 ssize_t FailingFileOperations::write(int fd, const char* data, size_t size) {
   if (fails("write", name_of(fd))) return -1;
-  return real_.write(fd, data, size);
+  return real_.write(fd, data, std::min(size, most_written));
 }
 
 ssize_t FailingFileOperations::write_at(int fd, const char* data, size_t size, off_t offset) {
   if (fails("write_at", name_of(fd))) return -1;
-  return real_.write_at(fd, data, size, offset);
+  return real_.write_at(fd, data, std::min(size, most_written), offset);
 }
 
 off_t FailingFileOperations::seek(int fd, off_t offset, int whence) {

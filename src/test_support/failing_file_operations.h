@@ -25,6 +25,8 @@ class FailingFileOperations : public FileOperations {
   std::vector<std::string> calls;
   /// A read hands out at most this many bytes, as a read of a pipe or a signal may.
   size_t most_read = SIZE_MAX;
+  /// A write takes at most this many bytes, as a write that a signal cuts short does.
+  size_t most_written = SIZE_MAX;
   /// What file_size_limit tells.
   uint64_t size_limit = UINT64_MAX;
   /// Runs before each call with what `calls` will note of it, so that a test can change the

@@ -473,8 +473,18 @@ TEST(WriteThroughOutput, ShortReadsCopyAllAndAnEarlyEndFails) {
     WriteThrough run;
     FailingFileOperations ops;
     ops.most_read = 4093;
+    ops.most_written = 4091;
     EXPECT_EQ(run.run(ops, bytes), "");
     EXPECT_TRUE(run.target() == bytes) << run.target().size() << " bytes";
+  }
+  {
+    // A byte at a time, every read and every write.
+    WriteThrough run;
+    FailingFileOperations ops;
+    ops.most_read = 1;
+    ops.most_written = 1;
+    EXPECT_EQ(run.run(ops, "new\r\n"), "");
+    EXPECT_EQ(run.target(), "new\r\n");
   }
   struct Case {
     const char* name;

@@ -92,6 +92,8 @@ struct ConverterState {
   long long line_tally = 0;
   /// Number of the input line being read or converted, for the failure address.
   unsigned long line_number = 0;
+  /// The input line of the first text that held bytes not valid in the encoding; 0 while none.
+  unsigned long first_invalid_text_line = 0;
 
   int16_t origin_x = 0;
   int16_t origin_y = 0;

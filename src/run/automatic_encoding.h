@@ -44,8 +44,13 @@ class AutomaticEncoding {
   [[noreturn]] void cannot_read_again() const;
 
  private:
+  /// Moves the guess to `guess`; a miss where a text above ASCII came before line `number`.
+  void follow(KanjiEncoding guess, bool above_ascii_before, unsigned long number);
+
   ConverterState& state_;
   TextSurvey survey_;
+  /// The texts read in the guess only: pass 1's decoding tells the rest.
+  bool conversion_surveys_ = false;
   /// A text above ASCII was converted in an encoding that the guess then left.
   bool missed_ = false;
   /// The line from which the texts no longer read as the first guess did.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,45 @@ TEST(AutomaticEncoding, GivesTheResultOfTheEncodingNamedFromAFileOrAPipe) {
           << c.what;
       EXPECT_FALSE(automatic.fs.files.contains("out.tex")) << c.what;
     }
+  }
+}
+
+// Random drawings of texts in every encoding, ambiguous ones and ones valid in none: the run
+// gives what the plain form gives, the survey of the whole file first and then the conversion
+// in the encoding that it chose, or the one line where it chose none.
+TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
+  const std::string texts[] = {
+      "ab",             // ASCII
+      "\x82\xA0",       // Shift_JIS only
+      "\xE0\xA1",       // EUC-JP, and Shift_JIS of an upper lead
+      "\xA4\xA2",       // EUC-JP, and Shift_JIS half-width katakana
+      "\xC3\xA9",       // UTF-8, Shift_JIS and EUC-JP alike
+      "\xE3\x81\x82",   // UTF-8 only
+      "\xB6\xC0",       // Shift_JIS and EUC-JP alike
+      "\x80",           // none
+  };
+  const char* records[] = {"S,0,", "K,0,", "Q,0,"};
+  for (unsigned seed = 1; seed <= 400; ++seed) {
+    std::mt19937 rng(seed);
+    std::string file = kHead;
+    for (size_t n = 1 + rng() % 6; n > 0; --n)
+      file += std::string(records[rng() % 3]) + texts[rng() % 8] + ",\r\n";
+    test::StringSource source(file);
+    TextSurvey survey = survey_file_texts(source);
+    KanjiEncoding chosen = chosen_encoding(survey);
+    RunResult automatic = run_auto(file);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    if (chosen == KanjiEncoding::none) {
+      EXPECT_EQ(automatic.status, 2);
+      EXPECT_EQ(automatic.shown, "vxtconv: fig.vxt: --kanji=auto: the text " +
+                                     reading_advice(survey) + "; " +
+                                     std::string(kCodePageAdvice) + "\n");
+      continue;
+    }
+    RunResult named = run_with(file, ("--kanji=" + std::string(kanji_value(chosen))).c_str());
+    EXPECT_EQ(automatic.status, named.status);
+    EXPECT_EQ(automatic.fs.files["out.tex"], named.fs.files["out.tex"]);
+    EXPECT_EQ(automatic.shown.substr(automatic.shown.find('\n') + 1), named.shown);
   }
 }
 

@@ -98,6 +98,7 @@ void check_string_bytes(ConverterState& state, StringKind kind) {
 void warn_invalid_bytes(ConverterState& state, int count, std::string_view first,
                         std::initializer_list<std::string_view> texts) {
   if (count == 0) return;
+  if (state.first_invalid_text_line == 0) state.first_invalid_text_line = state.line_number;
   std::string what = count == 1 ? std::string("a byte sequence")
                                 : std::to_string(count) + " byte sequences";
   std::string text = what + " not valid in " + std::string(encoding_name(state.options.encoding)) +

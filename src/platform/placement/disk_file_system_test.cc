@@ -612,6 +612,22 @@ TEST(WriteThroughOutput, TheBackupIsFlushedBothWaysAndOneThatStaysIsTold) {
   EXPECT_EQ(run.scratch.files(), (std::vector<std::string>{"in.vxt", "other.tex", "out.tex"}));
 }
 
+// The backup holds the old content where others may see it only as the run may: it is the
+// run's own, readable and writable by it alone, while it is there.
+TEST(WriteThroughOutput, TheBackupIsPrivate) {
+  WriteThrough run;
+  FailingFileOperations ops;
+  std::vector<unsigned> modes;
+  ops.before = [&](const std::string& call) {
+    if (call.rfind("write_at out.tex.vxtconv-backup", 0) != 0) return;
+    struct stat info;
+    if (::stat(run.scratch.path("out.tex.vxtconv-backup").c_str(), &info) == 0)
+      modes.push_back(info.st_mode & 07777);
+  };
+  EXPECT_EQ(run.run(ops, "new\r\n"), "");
+  EXPECT_EQ(modes, std::vector<unsigned>{0600});
+}
+
 // A backup left by an earlier run may hold the only whole copy of the old content: it is
 // neither written over nor removed, and the target stays as it is.
 TEST(WriteThroughOutput, ABackupOfAnEarlierRunIsLeftAlone) {

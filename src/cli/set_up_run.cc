@@ -35,6 +35,20 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
   throw failure;
 }
 
+// Completes the output name, but a device or FIFO is written as it is named (`vxtconv fig
+// /dev/null`), where the original made a file NAME.tex beside it; a warning says so.
+void keep_name_of_device(std::string& name, FileKind kind, Console& console, FileSystem& fs) {
+  std::string completed = name;
+  complete_file_name(completed, kind);
+  if (completed == name || !fs.is_device_or_fifo(name)) {
+    name = completed;
+    return;
+  }
+  warn(console, "", 0,
+       name + " is a device or FIFO: the picture is written into it as it stands, not to " +
+           completed);
+}
+
 // A name completed to NAME.tex where NAME is a directory is most likely meant for the directory;
 // the file goes where it went before, and a warning says so.
 void warn_of_directory(const std::string& typed, const std::string& completed, Console& console,
@@ -73,7 +87,7 @@ std::unique_ptr<OutputPlan> settle_output(ConverterState& state, Console& consol
   std::string typed = state.output_name;
   if (typed == kStandardStreamName) state.output_name.clear();
   place_in_directory(state.output_name, state.input_name, kind);
-  complete_file_name(state.output_name, kind);
+  keep_name_of_device(state.output_name, kind, console, fs);
   if (state.output_name.empty()) {
     state.output_name = kConsoleName;
     return nullptr;

@@ -230,5 +230,30 @@ TEST(SetUpRun, AnOutputNameThatNamesADirectoryIsCompletedBesideItWithAWarning) {
   }
 }
 
+// A device or FIFO is written as it is named, with one line where the original would have
+// added ".tex"; a name with an extension or of no device is as before.
+TEST(SetUpRun, ADeviceOrFifoIsWrittenUnderItsOwnName) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* output;
+    const char* shown;
+  } cases[] = {
+      {{"fig", "dev/nul"},
+       "dev/nul",
+       "vxtconv: dev/nul is a device or FIFO: the picture is written into it as it stands, not "
+       "to dev/nul.tex\n"},
+      {{"fig", "pipe.out"}, "pipe.out", ""},
+      {{"fig", "plain"}, "plain.tex", ""},
+  };
+  for (const Case& c : cases) {
+    test::FakeFileSystem fs = with_files({"fig.vxt"});
+    fs.devices = {"dev/nul", "pipe.out", "plain.tex"};
+    SetUpResult result = set_up(c.args, fs);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.state.output_name, c.output);
+    EXPECT_EQ(result.shown, c.shown);
+  }
+}
+
 }  // namespace
 }  // namespace vxt

@@ -98,6 +98,7 @@ class FakeFileSystem : public FileSystem {
   OpenedInput open_input(const std::string& name) override;
   OpenedInput open_standard_input() override;
   bool is_directory(const std::string& name) override { return directories.count(name) != 0; }
+  bool is_device_or_fifo(const std::string& name) override { return devices.count(name) != 0; }
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,
@@ -107,6 +108,8 @@ class FakeFileSystem : public FileSystem {
   /// Outputs and the size each said it would get (OutputFile::reserve).
   std::map<std::string, uint64_t> reserved;
   std::set<std::string> directories;
+  /// Names of devices and FIFOs.
+  std::set<std::string> devices;
   /// What standard input holds.
   std::string standard_input;
   /// Whether standard input can be read again, as a file can; false makes it a pipe.

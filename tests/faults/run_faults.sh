@@ -1215,6 +1215,28 @@ else
   end
 fi
 
+# A device or FIFO named without an extension is written as it stands: no regular NAME.tex
+# beside it, and one line says so.
+begin device_named_without_extension
+line_figure >"$dir/fig.vxt"
+if ! mknod "$dir/nul" c 1 3 2>/dev/null; then
+  skip_case "cannot make a device node of our own (mknod) here"
+else
+  convert fig nul
+  expect_success
+  expect_line "vxtconv: nul is a device or FIFO: the picture is written into it as it stands, not to nul.tex"
+  expect_absent "$dir/nul.tex"
+  [ -c "$dir/nul" ] || problem "nul is no longer a device"
+  mkfifo "$dir/pipe"
+  timeout 30 cat "$dir/pipe" >"$root/$name/read" &
+  convert fig pipe
+  wait
+  expect_success
+  expect_content "$root/$name/read" line_picture
+  expect_absent "$dir/pipe.tex"
+  end
+fi
+
 begin nothing_outside_changed
 [ "$(devices_state)" = "$devices_before" ] ||
   problem "devices changed: $(diff <(echo "$devices_before") <(devices_state))"

@@ -119,6 +119,12 @@ bool DiskFileSystem::is_directory(const std::string& name) {
   return ops_.stat(AT_FDCWD, name.c_str(), info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool DiskFileSystem::is_device_or_fifo(const std::string& name) {
+  struct stat info;
+  return ops_.stat(AT_FDCWD, name.c_str(), info, 0) == 0 &&
+         (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode));
+}
+
 std::string DiskFileSystem::regular_file_start(const std::string& name, size_t size) {
   // Only a regular file is opened: opening a device may act on it (a tape rewinds when it is
   // closed). Without waiting, should a FIFO have taken its name since: it would wait for a

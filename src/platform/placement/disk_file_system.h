@@ -23,6 +23,7 @@ class DiskFileSystem : public FileSystem {
   OpenedInput open_input(const std::string& name) override;
   OpenedInput open_standard_input() override;
   bool is_directory(const std::string& name) override;
+  bool is_device_or_fifo(const std::string& name) override;
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,

@@ -67,6 +67,8 @@ class FileSystem {
   virtual OpenedInput open_standard_input() = 0;
   /// Whether `name` names an existing directory, through symbolic links.
   virtual bool is_directory(const std::string& name) = 0;
+  /// Whether `name` names an existing device or FIFO, through symbolic links; opens nothing.
+  virtual bool is_device_or_fifo(const std::string& name) = 0;
   /// At most `size` bytes from the start of `name` when it names a regular file that may be
   /// read, else none; waits for nothing and changes nothing.
   virtual std::string regular_file_start(const std::string& name, size_t size) = 0;

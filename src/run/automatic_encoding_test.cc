@@ -180,5 +180,19 @@ TEST(AutomaticEncoding, TheTextsAfterAFailingRecordStillCount) {
   EXPECT_EQ(untold.shown.find('\n'), untold.shown.size() - 1) << untold.shown;
 }
 
+// A work file that cannot be made ends pass 1 before its first record: the texts still
+// count, and where they cannot tell the encoding, that is the one line.
+TEST(AutomaticEncoding, TheTextsCountWhereTheWorkFileCannotBeMade) {
+  RunResult result;
+  result.fs.files["fig.vxt"] = kHead + "K,0,\x80,\r\n";
+  result.fs.failures["create work"] = "Disk full";
+  test::ScriptedConsole console;
+  result.status = run_conversion({"fig", "out", "--kanji=auto"}, console, console, result.fs);
+  EXPECT_EQ(result.status, 2);
+  EXPECT_TRUE(console.shown.starts_with("vxtconv: fig.vxt: --kanji=auto: the text "))
+      << console.shown;
+  EXPECT_EQ(console.shown.find('\n'), console.shown.size() - 1) << console.shown;
+}
+
 }  // namespace
 }  // namespace vxt

@@ -291,9 +291,9 @@ WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& sourc
     failed = std::current_exception();
   }
   state.console = &console;
-  // A record that fails ends pass 1; the texts after it still count, as the header's failure
-  // leaves none to count.
-  if (failed && state.line_number >= 3) automatic.survey_rest(input, state.line_number + 1);
+  // A record that fails, or a work file that cannot be made, ends pass 1; the texts after it
+  // still count, as the header line's failure leaves none to count.
+  if (failed && state.line_number >= 2) automatic.survey_rest(input, state.line_number + 1);
   std::string note = automatic.settle();
   if (!automatic.guess_held() && !failed) {
     if (!source.rewind()) automatic.cannot_read_again();

@@ -155,6 +155,7 @@ std::string FakeFileSystem::regular_file_start(const std::string& name, size_t s
 
 std::unique_ptr<WorkFile> FakeFileSystem::create_work_file() {
   log.push_back("create work");
+  fail_if_listed(*this, "create work");
   return std::make_unique<FakeWorkFile>(*this);
 }
 

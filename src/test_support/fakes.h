@@ -114,7 +114,8 @@ class FakeFileSystem : public FileSystem {
   std::string standard_input;
   /// Whether standard input can be read again, as a file can; false makes it a pipe.
   bool standard_input_rewindable = true;
-  /// Path (or "work" for the work file) to the failure text that touching it gives.
+  /// Path (or "work" for writing the work file, "create work" for making it) to the failure
+  /// text that touching it gives.
   std::map<std::string, std::string> failures;
   std::vector<std::string> log;
   bool work_file_open = false;

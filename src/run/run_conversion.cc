@@ -12,6 +12,7 @@
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
 #include "dispatch/read_record.h"
+#include "platform/placement/output_target.h"
 #include "record/file_header.h"
 #include "run/automatic_encoding.h"
 #include "run/held_messages.h"
@@ -318,6 +319,9 @@ void convert(ConverterState& state, std::unique_ptr<OutputPlan> plan, Console& c
     OpenedInput input = state.input_name == kStandardStreamName ? fs.open_standard_input()
                                                                 : fs.open_input(state.input_name);
     target.input = input.identity;
+    // Standard output that is the input is refused as a named output is.
+    if (!target.plan && fs.is_standard_output(input.identity))
+      fail_is_the_input("standard output", state.input_name);
     if (state.options.encoding == KanjiEncoding::automatic) {
       work = read_with_automatic_encoding(state, *input.source, console, fs);
     } else {

@@ -99,6 +99,7 @@ class FakeFileSystem : public FileSystem {
   OpenedInput open_standard_input() override;
   bool is_directory(const std::string& name) override { return directories.count(name) != 0; }
   bool is_device_or_fifo(const std::string& name) override { return devices.count(name) != 0; }
+  bool is_standard_output(const FileIdentity&) override { return false; }
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,

@@ -1237,6 +1237,18 @@ else
   end
 fi
 
+# Standard output that is the input file is refused as an output named so is, and the input
+# stays whole.
+begin standard_output_is_the_input
+line_figure >"$dir/fig.vxt"
+(cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig 1<>fig.vxt) 2>"$err"
+status=$?
+expect_failure "Path/File access error"
+expect_line "vxtconv: standard output: this output is the input file fig.vxt"
+expect_content "$dir/fig.vxt" line_figure
+expect_no_leftovers
+end
+
 begin nothing_outside_changed
 [ "$(devices_state)" = "$devices_before" ] ||
   problem "devices changed: $(diff <(echo "$devices_before") <(devices_state))"

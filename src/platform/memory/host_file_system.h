@@ -56,6 +56,8 @@ class HostFileSystem : public FileSystem {
   bool is_directory(const std::string& name) override;
   /// The host holds files and directories only.
   bool is_device_or_fifo(const std::string&) override { return false; }
+  /// Standard output is the page's, never one of the host's files.
+  bool is_standard_output(const FileIdentity&) override { return false; }
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,

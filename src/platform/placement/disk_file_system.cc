@@ -119,6 +119,12 @@ bool DiskFileSystem::is_directory(const std::string& name) {
   return ops_.stat(AT_FDCWD, name.c_str(), info, 0) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool DiskFileSystem::is_standard_output(const FileIdentity& input) {
+  struct stat info;
+  return input.inode != 0 && ops_.stat_open(STDOUT_FILENO, info) == 0 &&
+         info.st_dev == input.device && info.st_ino == input.inode;
+}
+
 bool DiskFileSystem::is_device_or_fifo(const std::string& name) {
   struct stat info;
   return ops_.stat(AT_FDCWD, name.c_str(), info, 0) == 0 &&

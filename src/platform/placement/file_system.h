@@ -67,6 +67,9 @@ class FileSystem {
   virtual OpenedInput open_standard_input() = 0;
   /// Whether `name` names an existing directory, through symbolic links.
   virtual bool is_directory(const std::string& name) = 0;
+  /// Whether standard output is the file `input` (`vxtconv fig 1<>fig.vxt`); false where the
+  /// file system cannot tell.
+  virtual bool is_standard_output(const FileIdentity& input) = 0;
   /// Whether `name` names an existing device or FIFO, through symbolic links; opens nothing.
   virtual bool is_device_or_fifo(const std::string& name) = 0;
   /// At most `size` bytes from the start of `name` when it names a regular file that may be

@@ -364,6 +364,51 @@ TEST(NewFileOutput, TheNewFileHasNoNameBeforeTheCommit) {
   EXPECT_EQ(content(scratch.path("out.tex")), "new\r\n");
 }
 
+// An input file reads its bytes again from the start; standard input from a pipe cannot.
+TEST(DiskFileSystem, AnInputFileReadsAgainFromItsStart) {
+  Scratch scratch;
+  put(scratch.path("fig.vxt"), "first line\r\n");
+  PosixFileOperations ops;
+  PosixDirectoryTree directories;
+  DiskFileSystem files(ops, directories);
+  OpenedInput input = files.open_input(scratch.path("fig.vxt"));
+  char bytes[32];
+  ASSERT_EQ(input.source->read(bytes, 5), 5u);
+  ASSERT_TRUE(input.source->rewind());
+  EXPECT_EQ(std::string(bytes, input.source->read(bytes, sizeof bytes)), "first line\r\n");
+  ASSERT_EQ(::mkfifo(scratch.path("pipe").c_str(), 0600), 0);
+  int writer = ::open(scratch.path("pipe").c_str(), O_RDWR);
+  OpenedInput piped = files.open_input(scratch.path("pipe"));
+  EXPECT_FALSE(piped.source->rewind());
+  ::close(writer);
+}
+
+// A link put at the output's name just before the replacement reads the old file's attributes
+// is not followed: the file it leads to stays as it is.
+TEST(OutputPlacement, ALinkSwappedInBeforeTheReplacementIsNotFollowed) {
+  Scratch scratch;
+  put(scratch.path("in.vxt"), "drawing");
+  put(scratch.path("out.tex"), kOld);
+  put(scratch.path("other.tex"), "another file");
+  FailingFileOperations ops;
+  bool swapped = false;
+  ops.before = [&](const std::string& call) {
+    if (swapped || call != "open out.tex") return;
+    swapped = true;
+    ::unlink(scratch.path("out.tex").c_str());
+    ::symlink("other.tex", scratch.path("out.tex").c_str());
+  };
+  std::string failure = place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt"));
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(failure,
+            "Path/File access error: another file took the output's name during the run; it was "
+            "left as it is");
+  EXPECT_EQ(content(scratch.path("other.tex")), "another file");
+  struct stat link;
+  ASSERT_EQ(::lstat(scratch.path("out.tex").c_str(), &link), 0);
+  EXPECT_TRUE(S_ISLNK(link.st_mode));
+}
+
 // The start of a regular file is read without waiting; a FIFO or a file that is not there
 // has none.
 TEST(DiskFileSystem, ReadsTheStartOfARegularFileOnly) {

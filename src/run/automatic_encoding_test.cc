@@ -155,6 +155,24 @@ TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
   }
 }
 
+// The warnings held back during pass 1 count for --strict, which ends the run after them as
+// with the encoding named (C3 A9 reads as UTF-8 as well: a warning under Shift_JIS).
+TEST(AutomaticEncoding, HeldWarningsEndAStrictRun) {
+  std::string file = kHead + "K,0,\x82\xA0,\r\nS,0,\xC3\xA9,\r\n";
+  test::FakeFileSystem named_fs, automatic_fs;
+  named_fs.files["fig.vxt"] = automatic_fs.files["fig.vxt"] = file;
+  test::ScriptedConsole named, automatic;
+  int named_status = run_conversion({"fig", "out", "--kanji=sjis", "--strict"}, named, named,
+                                    named_fs);
+  int automatic_status = run_conversion({"fig", "out", "--kanji=auto", "--strict"}, automatic,
+                                        automatic, automatic_fs);
+  ASSERT_NE(named.shown.find("--strict: the warning above ends the run"), std::string::npos)
+      << named.shown;
+  EXPECT_EQ(automatic_status, named_status);
+  EXPECT_EQ(automatic.shown.substr(automatic.shown.find('\n') + 1), named.shown);
+  EXPECT_FALSE(automatic_fs.files.contains("out.tex"));
+}
+
 TEST(AutomaticEncoding, StopsBeforeWritingAnythingWhenTheTextCannotBeTold) {
   for (const std::string& text : {std::string("\xB6\xC0"), std::string("\x80")}) {
     RunResult result = run_auto(kHead + "%,0,note\r\nK,0," + text + ",\r\n");

@@ -147,7 +147,7 @@ void release_record_line(ConverterState& state) {
 
 // With --strict, once pass 1 has given every warning, they end the run before the output is
 // touched.
-void refuse_warnings_if_strict(const ConverterState& state, const Console& console) {
+void refuse_warnings_if_strict(const ConverterState& state, const MessageSink& console) {
   unsigned long warnings = console.warnings();
   if (!state.options.strict || warnings == 0) return;
   std::string which = warnings == 1 ? std::string("the warning above ends")
@@ -203,6 +203,7 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem&
   state.line_tally = 0;
   pass_one(state, input, automatic);
   warn_unset_text(state, notes);
+  refuse_warnings_if_strict(state, *state.console);
   // The work lines hold only what the records' lines held, besides numbers and fixed texts.
   if (!input.held_line_controls() && work.at_line_start()) result.lines = WorkLines::plain;
   work.flush();
@@ -331,7 +332,6 @@ void convert(ConverterState& state, std::unique_ptr<OutputPlan> plan, Console& c
       work = read_input(state, lines, fs);
     }
   }
-  refuse_warnings_if_strict(state, console);
   release_record_line(state);
   write_picture(state, work, std::move(target), console, fs);
 }

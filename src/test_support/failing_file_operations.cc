@@ -164,6 +164,11 @@ int FailingFileOperations::lock(int fd) {
   return real_.lock(fd);
 }
 
+int FailingFileOperations::try_lock(int fd) {
+  if (fails("try_lock", name_of(fd))) return -1;
+  return real_.try_lock(fd);
+}
+
 int FailingFileOperations::change_mode(int fd, mode_t mode) {
   if (fails("change_mode", name_of(fd))) return -1;
   return real_.change_mode(fd, mode);

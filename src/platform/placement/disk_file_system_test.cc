@@ -687,6 +687,44 @@ TEST(WriteThroughOutput, ABackupOfAnEarlierRunIsLeftAlone) {
   EXPECT_EQ(content(run.scratch.path("out.tex.vxtconv-backup")), "older");
 }
 
+// A run that must wait for another process's lock on the output says so before it waits, and
+// one that gets the lock at once says nothing.
+TEST(WriteThroughOutput, AWaitForAnotherProcesssLockIsToldFirst) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "free");
+    WriteThrough run;
+    int other = ::open(run.scratch.path("out.tex").c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (held) {
+      ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    }
+    FailingFileOperations ops;
+    std::string told_before_the_wait;
+    ops.before = [&](const std::string& call) {
+      if (call != "lock out.tex") return;
+      told_before_the_wait = ::testing::internal::GetCapturedStderr();
+      ::close(other);  // the other process lets go
+      other = -1;
+    };
+    ::testing::internal::CaptureStderr();
+    std::string failure = run.run(ops, "new\r\n");
+    if (held) {
+      EXPECT_EQ(told_before_the_wait,
+                "vxtconv: " + run.scratch.path("out.tex") +
+                    ": another process holds a lock on this file; waiting until it lets go "
+                    "(Ctrl-C ends the wait)\n");
+    } else {
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+      ::close(other);
+    }
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(run.target(), "new\r\n");
+  }
+}
+
 // A file at the backup's name is taken for a backup of an earlier run only when it is the
 // target owner's or the runner's; another user's is named as such, and nothing advises
 // copying it into the target.

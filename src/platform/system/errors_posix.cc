@@ -88,6 +88,13 @@ void fail_errno(int err, const std::string& name, std::string_view what) {
 // Made while the program starts, when memory is still to be had.
 const std::string kOutOfMemoryLine = failure_message(failure_text(SystemFailure::out_of_memory), 0);
 
+void tell_directly(const std::string& line) {
+  std::string text = "vxtconv: " + line + "\n";
+  // A notice that standard error refuses is lost; the run goes on.
+  ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+  (void)ignored;
+}
+
 void report_out_of_memory_directly() {
   // Nothing is left to do when standard error refuses even this.
   ssize_t ignored = ::write(STDERR_FILENO, kOutOfMemoryLine.data(), kOutOfMemoryLine.size());

@@ -44,6 +44,10 @@ std::string errno_text(int err, const std::string& path);
 /// The directory part of `path` ("." when it has none).
 std::string directory_of(const std::string& path);
 
+/// Writes "vxtconv: " and `line` straight to standard error, for a notice of the platform
+/// that cannot wait for the run's messages (a wait that is about to begin).
+void tell_directly(const std::string& line);
+
 /// Writes the out-of-memory message straight to standard error; for when nothing else can.
 void report_out_of_memory_directly();
 

@@ -58,6 +58,8 @@ class FileOperations {
   virtual int set_blocking(int fd) = 0;
   /// An exclusive open file description lock on the whole file, waiting for it (F_OFD_SETLKW).
   virtual int lock(int fd) = 0;
+  /// The same lock without waiting (F_OFD_SETLK): -1 with EAGAIN where another holds one.
+  virtual int try_lock(int fd) = 0;
   /// fchmod.
   virtual int change_mode(int fd, mode_t mode) = 0;
   /// fchown.

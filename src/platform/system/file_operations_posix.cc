@@ -80,12 +80,20 @@ int PosixFileOperations::set_blocking(int fd) {
   return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
 }
 
-int PosixFileOperations::lock(int fd) {
+namespace {
+
+int lock_whole_file(int fd, int command) {
   struct flock lock {};
   lock.l_type = F_WRLCK;
   lock.l_whence = SEEK_SET;
-  return ::fcntl(fd, F_OFD_SETLKW, &lock);
+  return ::fcntl(fd, command, &lock);
 }
+
+}  // namespace
+
+int PosixFileOperations::lock(int fd) { return lock_whole_file(fd, F_OFD_SETLKW); }
+
+int PosixFileOperations::try_lock(int fd) { return lock_whole_file(fd, F_OFD_SETLK); }
 
 int PosixFileOperations::change_mode(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 

@@ -28,6 +28,7 @@ class PosixFileOperations : public FileOperations {
   int allocate(int fd, off_t offset, off_t size) override;
   int set_blocking(int fd) override;
   int lock(int fd) override;
+  int try_lock(int fd) override;
   int change_mode(int fd, mode_t mode) override;
   int change_owner(int fd, uid_t uid, gid_t gid) override;
   ssize_t list_attributes(int fd, char* list, size_t size) override;

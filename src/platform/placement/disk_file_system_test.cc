@@ -687,6 +687,29 @@ TEST(WriteThroughOutput, ABackupOfAnEarlierRunIsLeftAlone) {
   EXPECT_EQ(content(run.scratch.path("out.tex.vxtconv-backup")), "older");
 }
 
+// A write-through that ends before its first byte (a backup in the way, no room for the copy)
+// gives back the room it took past the target's end.
+TEST(WriteThroughOutput, ARunEndedBeforeTheCopyGivesBackItsRoom) {
+  const std::string bytes = new_content(4 << 20);
+  for (bool no_room : {false, true}) {
+    SCOPED_TRACE(no_room ? "no room" : "a backup in the way");
+    WriteThrough run;
+    std::string target = run.scratch.path("out.tex");
+    struct stat before;
+    ASSERT_EQ(::stat(target.c_str(), &before), 0);
+    FailingFileOperations ops;
+    if (no_room)
+      ops.fail("open", ".vxtconv-backup", 1, ENOSPC);
+    else
+      put(run.scratch.path("out.tex.vxtconv-backup"), "older");
+    EXPECT_NE(run.run(ops, bytes), "");
+    EXPECT_EQ(run.target(), kOld);
+    struct stat after;
+    ASSERT_EQ(::stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_blocks, before.st_blocks);
+  }
+}
+
 // A run that must wait for another process's lock on the output says so before it waits, and
 // one that gets the lock at once says nothing.
 TEST(WriteThroughOutput, AWaitForAnotherProcesssLockIsToldFirst) {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <vector>
 
+#include "base/failure.h"
 #include "platform/placement/output_texts.h"
 #include "platform/placement/temporary_files.h"
 #include "platform/system/errors_posix.h"
@@ -214,8 +216,17 @@ void WriteThroughOutput::commit() {
   if (size < 0) fail_errno(errno, held_dir_, kCannotHold);
   struct stat old;
   if (ops.stat_open(target.get(), old) != 0) fail_errno(errno, name, kCannotWriteOutput);
-  check_room(ops, target.get(), size, name);
-  Backup backup(target_, target.get(), old.st_size, old.st_uid);
+  // The room taken ahead for the copy lies past the old end until the copy fills it: a run that
+  // ends before the first byte gives it back.
+  std::optional<Backup> made;
+  try {
+    check_room(ops, target.get(), size, name);
+    made.emplace(target_, target.get(), old.st_size, old.st_uid);
+  } catch (const Failure&) {
+    static_cast<void>(ops.truncate(target.get(), old.st_size));
+    throw;
+  }
+  Backup& backup = *made;
   int err = copy_content(ops, held_.get(), target.get(), size);
   if (err == 0) {
     // A backup left after a run that went well would refuse every later run into the target.

@@ -12,7 +12,7 @@
 #include "cli/set_up_run.h"
 #include "cli/usage.h"
 #include "dispatch/read_record.h"
-#include "platform/placement/output_target.h"
+#include "platform/system/errors_posix.h"
 #include "record/file_header.h"
 #include "run/automatic_encoding.h"
 #include "run/held_messages.h"

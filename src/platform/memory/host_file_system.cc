@@ -121,7 +121,7 @@ std::unique_ptr<OutputPlan> HostFileSystem::check_output_name(const std::string&
   HostEntry entry = host_.look(name);
   if (entry.kind == HostEntry::Kind::directory) fail_access("this output is a directory", name);
   if (entry.kind == HostEntry::Kind::file && host_.same_file(name, input_name))
-    fail_access("this output is the input file " + input_name, name);
+    fail_is_the_input(name, input_name);
   auto plan = std::make_unique<OutputPlan>();
   plan->name = name;
   plan->input_name = input_name;

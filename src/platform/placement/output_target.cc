@@ -9,10 +9,6 @@
 
 namespace vxt {
 
-void fail_is_the_input(const std::string& name, const std::string& input_name) {
-  fail_access("this output is the input file " + input_name, name);
-}
-
 OutputTarget OutputTarget::copy() const {
   Fd copied(ops->duplicate(dir.get()));
   if (copied.get() < 0) fail_errno(errno, name, kCannotCreateOutput);

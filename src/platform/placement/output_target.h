@@ -31,7 +31,4 @@ struct OutputTarget {
   [[noreturn]] void fail_swapped() const;
 };
 
-/// Ends the run: the output `name` is the input file `input_name`.
-[[noreturn]] void fail_is_the_input(const std::string& name, const std::string& input_name);
-
 }  // namespace vxt

@@ -81,6 +81,10 @@ void fail_access(std::string cause, const std::string& name) {
   throw Failure(kAccessError).because(std::move(cause)).in_file(name);
 }
 
+void fail_is_the_input(const std::string& name, const std::string& input_name) {
+  fail_access("this output is the input file " + input_name, name);
+}
+
 void fail_errno(int err, const std::string& name, std::string_view what) {
   fail_errno(err, name, name, what);
 }

@@ -38,6 +38,9 @@ std::string errno_text(int err, const std::string& path);
 /// own at `name` saying why (`cause`).
 [[noreturn]] void fail_access(std::string cause, const std::string& name);
 
+/// Ends the run: the output `name` is the input file `input_name`.
+[[noreturn]] void fail_is_the_input(const std::string& name, const std::string& input_name);
+
 /// The same where the path is the name.
 [[noreturn]] void fail_errno(int err, const std::string& name, std::string_view what);
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/failure.h"
@@ -264,6 +265,18 @@ TEST(OutputPlacement, TheOpenedInputIsNeverTheOutput) {
   }
 }
 
+// The target of a scratch directory as it was before and after "new\r\n" was put over it
+// with the real operations.
+std::pair<struct stat, struct stat> placed_over_target(const Scratch& scratch) {
+  struct stat before {};
+  struct stat after {};
+  EXPECT_EQ(::stat(scratch.path("out.tex").c_str(), &before), 0);
+  PosixFileOperations ops;
+  EXPECT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
+  EXPECT_EQ(::stat(scratch.path("out.tex").c_str(), &after), 0);
+  return {before, after};
+}
+
 // A file of one name is replaced by a new file that keeps its mode; a file of two names is
 // written through, so that both names show the new content.
 TEST(OutputPlacement, AFileOfOneNameIsReplacedAndOneOfTwoWrittenThrough) {
@@ -273,12 +286,7 @@ TEST(OutputPlacement, AFileOfOneNameIsReplacedAndOneOfTwoWrittenThrough) {
     put(scratch.path("in.vxt"), "drawing");
     target.make(scratch);
     ASSERT_EQ(::chmod(scratch.path("out.tex").c_str(), 0640), 0);
-    struct stat before;
-    ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &before), 0);
-    PosixFileOperations ops;
-    EXPECT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
-    struct stat after;
-    ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &after), 0);
+    auto [before, after] = placed_over_target(scratch);
     EXPECT_EQ(after.st_ino != before.st_ino, target.names.size() == 1);
     EXPECT_EQ(after.st_mode & 07777, 0640u);
     for (const std::string& name : target.names) EXPECT_EQ(content(scratch.path(name)), "new\r\n");
@@ -327,12 +335,7 @@ TEST(OutputPlacement, AReplacementKeepsTheOwnerAndTheAttributes) {
   bool owner = ::geteuid() == 0 && ::chown(scratch.path("out.tex").c_str(), 65534, 65534) == 0;
   bool attributes = ::setxattr(scratch.path("out.tex").c_str(), "user.vxtconv", "kept", 4, 0) == 0;
   if (!owner && !attributes) GTEST_SKIP() << "neither an owner nor an attribute can be set";
-  struct stat before;
-  ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &before), 0);
-  PosixFileOperations ops;
-  EXPECT_EQ(place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt")), "");
-  struct stat after;
-  ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &after), 0);
+  auto [before, after] = placed_over_target(scratch);
   EXPECT_NE(after.st_ino, before.st_ino) << "written through instead of replaced";
   EXPECT_EQ(after.st_mode & 07777, 0640u);
   if (owner) {

@@ -32,7 +32,7 @@ namespace {
 using vxt::fuzz::check;
 
 // What the bytes before the file choose.
-struct Choice {
+struct RunSetting {
   uint8_t options = 0;
   uint8_t long_options = 0;
   std::vector<size_t> reads{kWholeReads};
@@ -50,7 +50,7 @@ struct Choice {
 constexpr int kKanjiAuto = 1;
 constexpr int kKanjiUnknown = 7;
 
-std::vector<std::string> command_line(const Choice& choice) {
+std::vector<std::string> command_line(const RunSetting& choice) {
   std::vector<std::string> args{"fig"};
   if (!choice.to_console()) args.push_back("out");
   static const char* const kWords[] = {"-ascii", "-wide", "-small", "-norotate", "-noblcknarrw"};
@@ -74,7 +74,7 @@ struct Run {
   std::string shown;
 };
 
-Run convert(const Choice& choice, const std::string& file) {
+Run convert(const RunSetting& choice, const std::string& file) {
   vxt::test::ScriptedConsole console;
   vxt::test::FakeFileSystem fs;
   fs.files["fig.vxt"] = file;
@@ -106,7 +106,7 @@ Run convert(const Choice& choice, const std::string& file) {
 }
 
 // Reads the choice from the bytes before the file; false when they are not all there.
-bool take_choice(const uint8_t*& data, size_t& size, Choice& choice) {
+bool take_choice(const uint8_t*& data, size_t& size, RunSetting& choice) {
   if (size < 3) return false;
   choice.options = data[0];
   choice.long_options = data[1];
@@ -114,7 +114,7 @@ bool take_choice(const uint8_t*& data, size_t& size, Choice& choice) {
   if (size < 3 + n) return false;
   if (n > 0) choice.reads.clear();
   for (size_t i = 0; i < n; ++i)
-    choice.reads.push_back(data[3 + i] == 255 ? Choice::kWholeReads : data[3 + i] + size_t{1});
+    choice.reads.push_back(data[3 + i] == 255 ? RunSetting::kWholeReads : data[3 + i] + size_t{1});
   data += 3 + n;
   size -= 3 + n;
   return true;
@@ -123,20 +123,20 @@ bool take_choice(const uint8_t*& data, size_t& size, Choice& choice) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Choice choice;
+  RunSetting choice;
   if (!take_choice(data, size, choice)) return 0;
   const std::string file(reinterpret_cast<const char*>(data), size);
   Run run = convert(choice, file);
-  if (choice.reads != std::vector<size_t>{Choice::kWholeReads}) {
-    Choice whole = choice;
-    whole.reads = {Choice::kWholeReads};
+  if (choice.reads != std::vector<size_t>{RunSetting::kWholeReads}) {
+    RunSetting whole = choice;
+    whole.reads = {RunSetting::kWholeReads};
     Run read_whole = convert(whole, file);
     check(read_whole.status == run.status);
     check(read_whole.picture == run.picture);
     check(read_whole.shown == run.shown);
   }
   if (choice.to_console()) {
-    Choice into_file = choice;
+    RunSetting into_file = choice;
     into_file.options &= 0x7F;
     Run to_file = convert(into_file, file);
     check(to_file.status == run.status);

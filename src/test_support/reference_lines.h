@@ -16,7 +16,7 @@ struct ReferenceLines {
   bool operator==(const ReferenceLines&) const = default;
 };
 
-/// The lines of `bytes` read one byte at a time by the rules alone, with no buffer: the form
+/// The lines of `bytes` read one byte at a time, with no buffer and no fast path: the form
 /// that the line reader and pass 2 are checked against. With `first_line_decides` the file is
 /// read as the conversion reads its input (read_first_line, then read_text_line); without, as
 /// the work file is read (read_text_line throughout).

@@ -612,6 +612,9 @@ sigint_in_pass_2                SIGINT  VXT_STOP_WRITING=temporary:20 no  no
 sigterm_in_pass_2_named         SIGTERM VXT_STOP_WRITING=temporary:20 yes yes
 sigquit_in_pass_2_named         SIGQUIT VXT_STOP_WRITING=temporary:30 yes no
 sighup_in_pass_2_named          SIGHUP  VXT_STOP_WRITING=temporary:5  yes no
+sigusr1_in_pass_2_named         SIGUSR1 VXT_STOP_WRITING=temporary:20 yes yes
+sigalrm_in_pass_2_named         SIGALRM VXT_STOP_WRITING=temporary:20 yes no
+sigxcpu_in_pass_2_named         SIGXCPU VXT_STOP_WRITING=temporary:5  yes yes
 TABLE
 
 # The output name made a link to the input while the run goes on, in pass 1 (before the output

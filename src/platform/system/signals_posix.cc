@@ -8,12 +8,17 @@
 namespace vxt {
 namespace {
 
-// The signals held by EndingSignalsHeld; SIGABRT is caught too but never held.
-constexpr std::array<int, 5> kHeldSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
-constexpr std::array<int, 6> kEndingSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGABRT};
-// Signals whose default action ends the process although no handler of ours catches them.
-constexpr std::array<int, 8> kOtherEndingSignals{SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM,
-                                                 SIGPROF, SIGXCPU, SIGTRAP, SIGSYS};
+// The signals held by EndingSignalsHeld; SIGABRT is caught too but never held. Timers, user
+// signals and the CPU limit end the process by default as SIGTERM does: without a handler
+// they would leave a named temporary behind.
+constexpr std::array<int, 11> kHeldSignals{SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM,
+                                           SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+constexpr std::array<int, 12> kEndingSignals{SIGINT,    SIGTERM, SIGHUP,  SIGQUIT,
+                                             SIGPIPE,   SIGALRM, SIGUSR1, SIGUSR2,
+                                             SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT};
+// Signals whose default action ends the process although no handler of ours catches them:
+// those of a debugger and of a system call filter, left to them.
+constexpr std::array<int, 2> kOtherEndingSignals{SIGTRAP, SIGSYS};
 
 // A handler can reach only file-scope data: the table itself.
 UndoTable table;

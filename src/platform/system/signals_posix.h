@@ -6,10 +6,11 @@
 
 namespace vxt {
 
-/// The one place that handles signals. SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and SIGABRT
-/// run what is registered below and then end the process as they would have (status 128 + n);
-/// SIGTSTP runs the undo of what can be done again, stops, and redoes it when continued. A
-/// signal the caller had us ignore stays ignored. Called once, first of all.
+/// The one place that handles signals. SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, the timers'
+/// and user signals, SIGXCPU and SIGABRT run what is registered below and then end the process
+/// as they would have (status 128 + n); SIGTSTP runs the undo of what can be done again,
+/// stops, and redoes it when continued. A signal the caller had us ignore stays ignored.
+/// Called once, first of all.
 void catch_ending_signals();
 
 /// A write beyond the file-size limit (ulimit -f) fails with EFBIG from here on, reported as

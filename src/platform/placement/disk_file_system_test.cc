@@ -412,6 +412,56 @@ TEST(OutputPlacement, ALinkSwappedInBeforeTheReplacementIsNotFollowed) {
   EXPECT_TRUE(S_ISLNK(link.st_mode));
 }
 
+// A new output gets the mode and ACL that a shell redirection gives a file made there: under
+// a default ACL that leaves others nothing, whatever the umask.
+TEST(NewFileOutput, ANewOutputGetsWhatTheFoldersDefaultAclGives) {
+  struct Entry {
+    uint16_t tag, permissions;
+    uint32_t id;
+  };
+  // user::rw-, user:<nobody>:rw-, group::r--, mask::rw-, other::---
+  const Entry entries[] = {{1, 6, 0xffffffff},
+                           {2, 6, 65534},
+                           {4, 4, 0xffffffff},
+                           {0x10, 6, 0xffffffff},
+                           {0x20, 0, 0xffffffff}};
+  // A version word, then each entry's tag, permissions and id, little-endian.
+  std::string value("\x02\0\0\0", 4);
+  auto add = [&value](uint32_t number, int bytes) {
+    for (int i = 0; i < bytes; ++i) value += static_cast<char>((number >> (8 * i)) & 0xff);
+  };
+  for (const Entry& e : entries) {
+    add(e.tag, 2);
+    add(e.permissions, 2);
+    add(e.id, 4);
+  }
+  Scratch scratch;
+  std::string dir = scratch.path("");
+  if (::setxattr(dir.c_str(), "system.posix_acl_default", value.data(), value.size(), 0) != 0)
+    GTEST_SKIP() << "the file system of the test takes no default ACL";
+  put(scratch.path("in.vxt"), "drawing");
+  mode_t old_mask = ::umask(022);
+  int made = ::open(scratch.path("redirected").c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0666);
+  PosixFileOperations ops;
+  std::string failure = place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt"));
+  ::umask(old_mask);
+  ASSERT_GE(made, 0);
+  ::close(made);
+  EXPECT_EQ(failure, "");
+  struct stat redirected, output;
+  ASSERT_EQ(::stat(scratch.path("redirected").c_str(), &redirected), 0);
+  ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &output), 0);
+  EXPECT_EQ(output.st_mode & 07777, redirected.st_mode & 07777);
+  EXPECT_EQ(output.st_mode & 07777, 0660u);
+  char a[256], b[256];
+  ssize_t as = ::getxattr(scratch.path("out.tex").c_str(), "system.posix_acl_access", a, sizeof a);
+  ssize_t bs =
+      ::getxattr(scratch.path("redirected").c_str(), "system.posix_acl_access", b, sizeof b);
+  ASSERT_GT(bs, 0);
+  EXPECT_EQ(std::string(a, as > 0 ? static_cast<size_t>(as) : 0),
+            std::string(b, static_cast<size_t>(bs)));
+}
+
 // The start of a regular file is read without waiting; a FIFO or a file that is not there
 // has none.
 TEST(DiskFileSystem, ReadsTheStartOfARegularFileOnly) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/placement/file_attributes.h"
+#include "platform/placement/output_rules.h"
 #include "platform/placement/output_texts.h"
 #include "platform/system/errors_posix.h"
 #include "platform/system/file_io.h"
@@ -126,13 +127,31 @@ void NewFileOutput::drop() {
   temp_.clear();
 }
 
+namespace {
+
+// The mode a shell redirection would give a new file in `dir`: 0666 less the umask, or, where
+// the directory has a default ACL, less what that ACL leaves out (the file then inherits the
+// ACL's entries at its creation).
+mode_t redirection_mode(FileOperations& ops, int dir) {
+  constexpr mode_t kRequested = 0666;
+  Fd readable(ops.open(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  char acl[1024];
+  ssize_t size = readable.get() < 0 ? -1
+                                    : ops.get_attribute(readable.get(), "system.posix_acl_default",
+                                                        acl, sizeof acl);
+  int mode = size > 0 ? mode_under_default_acl(acl, static_cast<size_t>(size), kRequested) : -1;
+  return mode >= 0 ? static_cast<mode_t>(mode) : kRequested & ~ops.creation_mask();
+}
+
+}  // namespace
+
 std::unique_ptr<OutputFile> create_new_output(OutputTarget target) {
   std::string name = target.name;
   FileOperations& ops = *target.ops;
+  mode_t mode = redirection_mode(ops, target.dir.get());
   auto output = std::make_unique<NewFileOutput>(std::move(target));
   if (int err = output->create(); err != 0) fail_errno(err, name, kCannotCreateOutput);
-  if (ops.change_mode(output->fd(), 0666 & ~ops.creation_mask()) != 0)
-    fail_errno(errno, name, kCannotCreateOutput);
+  if (ops.change_mode(output->fd(), mode) != 0) fail_errno(errno, name, kCannotCreateOutput);
   return output;
 }
 

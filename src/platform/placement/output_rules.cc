@@ -4,6 +4,32 @@
 
 namespace vxt {
 
+int mode_under_default_acl(const char* acl, size_t size, mode_t requested) {
+  // A version word (2), then entries of a 16-bit tag, 16-bit permissions and a 32-bit id,
+  // little-endian.
+  constexpr size_t kHeader = 4;
+  constexpr size_t kEntry = 8;
+  auto word = [acl](size_t at) {
+    return static_cast<unsigned>(static_cast<unsigned char>(acl[at])) |
+           static_cast<unsigned>(static_cast<unsigned char>(acl[at + 1])) << 8;
+  };
+  if (size < kHeader || (size - kHeader) % kEntry != 0 || word(0) != 2) return -1;
+  int owner = -1, group = -1, mask = -1, other = -1;
+  for (size_t at = kHeader; at < size; at += kEntry) {
+    int permissions = static_cast<int>(word(at + 2) & 7);
+    switch (word(at)) {
+      case 0x01: owner = permissions; break;
+      case 0x04: group = permissions; break;
+      case 0x10: mask = permissions; break;
+      case 0x20: other = permissions; break;
+      default: break;
+    }
+  }
+  if (owner < 0 || group < 0 || other < 0) return -1;
+  int middle = mask >= 0 ? mask : group;
+  return static_cast<int>(requested) & (owner << 6 | middle << 3 | other);
+}
+
 FileFacts facts_of(const struct stat& info) {
   return FileFacts{info.st_mode, info.st_uid, info.st_gid, info.st_nlink, info.st_dev, info.st_ino};
 }

@@ -20,6 +20,12 @@ struct FileFacts {
 /// The facts of a stat result.
 FileFacts facts_of(const struct stat& info);
 
+/// The mode of a new file made with `requested` in a directory whose default ACL is `acl` (the
+/// value of its system.posix_acl_default, `size` bytes), as the kernel gives it: `requested`
+/// less what the ACL's owner, mask (else group) and other entries leave out, the umask unused.
+/// -1 where the value holds no whole ACL.
+int mode_under_default_acl(const char* acl, size_t size, mode_t requested);
+
 /// The same file: the same device and inode.
 bool same_file(const FileFacts& a, const FileFacts& b);
 

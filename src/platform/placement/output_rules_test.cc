@@ -97,5 +97,36 @@ TEST(CommitChecks, RefuseTheInputAndAFileThatTookTheName) {
   EXPECT_EQ(check_renamed_over(link, std::nullopt, input), CommitCheck::go);
 }
 
+// The mode under a default ACL: its owner, mask (else group) and other entries cut 0666; a
+// value that is no whole ACL gives none.
+TEST(OutputRules, TheModeUnderADefaultAcl) {
+  auto acl = [](std::initializer_list<std::pair<int, int>> entries, int version = 2) {
+    std::string value{static_cast<char>(version), 0, 0, 0};
+    for (auto [tag, permissions] : entries)
+      value += std::string{static_cast<char>(tag),
+                           0,
+                           static_cast<char>(permissions),
+                           0,
+                           '\xff',
+                           '\xff',
+                           '\xff',
+                           '\xff'};
+    return value;
+  };
+  struct Case {
+    std::string value;
+    int mode;
+  } cases[] = {
+      {acl({{1, 7}, {4, 5}, {0x20, 0}}), 0640},
+      {acl({{1, 6}, {4, 4}, {0x10, 6}, {0x20, 4}}), 0664},
+      {acl({{1, 6}, {2, 7}, {4, 7}, {0x10, 0}, {0x20, 6}}), 0606},
+      {acl({{1, 6}, {0x20, 6}}), -1},
+      {acl({{1, 6}, {4, 4}, {0x20, 0}}, 1), -1},
+      {acl({{1, 6}, {4, 4}, {0x20, 0}}).substr(0, 27), -1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mode_under_default_acl(c.value.data(), c.value.size(), 0666), c.mode) << c.mode;
+}
+
 }  // namespace
 }  // namespace vxt

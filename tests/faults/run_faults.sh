@@ -1252,6 +1252,41 @@ expect_content "$dir/fig.vxt" line_figure
 expect_no_leftovers
 end
 
+# A crash right after a run that replaced an output (an XFS on a file of the case's own, shut
+# down with xfs_io without flushing, in a private mount namespace): a run that ended with
+# status 0 left the whole new picture, never the old one or an empty file.
+begin crash_after_a_replace
+if [ "$(id -u)" -ne 0 ] || ! command -v mkfs.xfs >/dev/null || ! command -v xfs_io >/dev/null ||
+   ! command -v unshare >/dev/null; then
+  skip_case "needs root, mkfs.xfs, xfs_io and unshare to crash a file system of our own"
+else
+  line_figure >"$root/$name/fig.vxt"
+  truncate -s 300M "$root/$name/xfs.img"
+  mkfs.xfs -q -f "$root/$name/xfs.img"
+  # shellcheck disable=SC2016
+  unshare -m sh -c '
+    set -e
+    img=$1 exe=$2 dir=$3 fig=$4
+    mount -o loop "$img" "$dir" || exit 3
+    cp "$fig" "$dir/fig.vxt"
+    printf "an earlier output\r\n" >"$dir/out.tex"
+    sync
+    (cd "$dir" && "$exe" fig out) >/dev/null 2>&1
+    echo "$?" >"$img.status"
+    xfs_io -x -c shutdown "$dir"
+    umount "$dir"
+    mount -o loop "$img" "$dir"
+    cp "$dir/out.tex" "$img.out"
+    umount "$dir"' sh "$root/$name/xfs.img" "$exe" "$dir" "$root/$name/fig.vxt"
+  case $? in
+    3) skip_case "cannot mount a file system on a loop device here" ;;
+    *)
+      [ "$(cat "$root/$name/xfs.img.status" 2>/dev/null)" = 0 ] || problem "the run failed"
+      expect_content "$root/$name/xfs.img.out" line_picture
+      end ;;
+  esac
+fi
+
 begin nothing_outside_changed
 [ "$(devices_state)" = "$devices_before" ] ||
   problem "devices changed: $(diff <(echo "$devices_before") <(devices_state))"

@@ -50,6 +50,53 @@ TEST(Label, SetsEachGlyphWhereTexSetsIt) {
   expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
 }
 
+TEST(Label, EachFaceAndSizeLoadsTheMetricFileOfLatexsFontDefinitions) {
+  struct FontCase {
+    const char* text;
+    const char* file;
+    double points;
+  };
+  const FontCase cases[] = {
+      {"a", "cmr10", 10},  // before any size command, the document's size
+      {"\\vipt\\rm a", "cmr6", 6},
+      {"\\viiipt\\rm a", "cmr8", 8},
+      {"\\ixpt\\rm a", "cmr9", 9},
+      {"\\xipt\\rm a", "cmr10", 10.95},
+      {"\\xiipt\\rm a", "cmr12", 12},
+      {"\\xivpt\\rm a", "cmr12", 14.4},
+      {"\\xviipt\\rm a", "cmr17", 17.28},
+      {"\\xxvpt\\rm a", "cmr17", 24.88},
+      {"\\vipt\\bf a", "cmbx6", 6},
+      {"\\xipt\\bf a", "cmbx10", 10.95},
+      {"\\xiipt\\bf a", "cmbx12", 12},
+      {"\\vipt\\it a", "cmti7", 6},
+      {"\\viiipt\\it a", "cmti8", 8},
+      {"\\ixpt\\it a", "cmti9", 9},
+      {"\\xipt\\it a", "cmti10", 10.95},
+      {"\\xiipt\\it a", "cmti12", 12},
+      {"\\vipt\\tt a", "cmtt8", 6},
+      {"\\ixpt\\tt a", "cmtt9", 9},
+      {"\\xipt\\tt a", "cmtt10", 10.95},
+      {"\\xiipt\\tt a", "cmtt12", 12},
+      {"\\xivpt\\rm \\FontfrtnBI a", "cmbxti10", 14.4},
+      {"\\xipt\\rm \\FontelvBI a", "cmbxti10", 10.954451},
+      {"\\vipt\\rm $<$", "cmmi6", 6},
+      {"\\xipt\\rm $<$", "cmmi10", 10.95},
+      {"\\xiipt\\rm $<$", "cmmi12", 12},
+      {"\\vipt\\rm $-$", "cmsy6", 6},
+      {"\\ixpt\\rm $-$", "cmsy9", 9},
+      {"\\xivpt\\rm $-$", "cmsy10", 14.4},
+  };
+  for (const FontCase& c : cases) {
+    Label label;
+    set_label(c.text, label);
+    ASSERT_EQ(label.glyphs.size(), 1u) << c.text;
+    const LabelFont& font = label.glyphs[0].font.latin;
+    EXPECT_STREQ(font.metrics->name, c.file) << c.text;
+    EXPECT_NEAR(font.points, c.points, 1e-6) << c.text;
+  }
+}
+
 TEST(Label, AStackCentresItsRowsTheConvertersSizeApart) {
   // Rows 0.75472 of 10 pt apart, the last on the baseline, each centred on the widest.
   Label label;

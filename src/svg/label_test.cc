@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vxt::svg {
@@ -94,6 +95,28 @@ TEST(Label, EachFaceAndSizeLoadsTheMetricFileOfLatexsFontDefinitions) {
     const LabelFont& font = label.glyphs[0].font.latin;
     EXPECT_STREQ(font.metrics->name, c.file) << c.text;
     EXPECT_NEAR(font.points, c.points, 1e-6) << c.text;
+  }
+}
+
+TEST(Label, ASpaceAfterASentencesEndIsWider) {
+  // cmr10: a 0.500002; , ; : ! 0.277779; ? 0.472224; the space 0.333334, 0.111112 more
+  // after . ? ! : but not after , or ;.
+  const std::pair<const char*, double> cases[] = {
+      {"\\xpt\\rm a, b", 5.00002 + 2.77779 + 3.33334},
+      {"\\xpt\\rm a; b", 5.00002 + 2.77779 + 3.33334},
+      {"\\xpt\\rm a: b", 5.00002 + 2.77779 + 4.44446},
+      {"\\xpt\\rm a! b", 5.00002 + 2.77779 + 4.44446},
+      {"\\xpt\\rm a? b", 5.00002 + 4.72224 + 4.44446},
+      // "~" and "\ " are spaces of the font's width after any character.
+      {"\\xpt\\rm a.~b", 5.00002 + 2.77779 + 3.33334},
+      {"\\xpt\\rm a.\\ b", 5.00002 + 2.77779 + 3.33334},
+  };
+  for (const auto& [text, x] : cases) {
+    Label label;
+    set_label(text, label);
+    ASSERT_EQ(label.glyphs.size(), 4u) << text;
+    EXPECT_EQ(label.glyphs[3].text, "b") << text;
+    EXPECT_NEAR(label.glyphs[3].x, x, 1e-3) << text;
   }
 }
 

@@ -152,6 +152,9 @@ TEST(Label, JapaneseTextIsFullWidthAQuarterApartFromLatin) {
   EXPECT_EQ(label.glyphs[0].font.kanji_family, 'm');
   EXPECT_NEAR(label.glyphs[1].x, 11.546592, 1e-3);
   EXPECT_NEAR(label.width, 2 * 11.546592, 1e-3);
+  // The box of a full-width character: 0.88 of its width high, 0.12 deep.
+  EXPECT_NEAR(label.height, 0.88 * 11.546592, 1e-3);
+  EXPECT_NEAR(label.depth, 0.12 * 11.546592, 1e-3);
   set_label(
       "\\xpt\\rm\\tendg \xE3\x81\x82"
       "a",

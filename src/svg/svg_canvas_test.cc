@@ -1,0 +1,69 @@
+#include "svg/svg_canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "test_support/fakes.h"
+
+namespace vxt::svg {
+namespace {
+
+template <typename Write>
+std::string written(Write write) {
+  test::StringSink sink;
+  {
+    LineWriter out(sink);
+    write(out);
+    out.flush();
+  }
+  return sink.bytes;
+}
+
+TEST(SvgCanvas, NumbersHaveTwoDecimalsAtMost) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},         {100, "100"},       {0.1, "0.1"},     {2.25, "2.25"},
+      {1.999, "2"},     {-3.456, "-3.46"},  {-0.004, "0"},    {351.4598, "351.46"},
+      {-200, "-200"},   {12.3049, "12.3"},
+  };
+  for (const auto& [value, text] : cases)
+    EXPECT_EQ(written([&](LineWriter& out) { put_number(out, value); }), text) << value;
+}
+
+TEST(SvgCanvas, TextIsEscapedAndKeepsOnlyWholeUtf8) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d'"},
+      {"\x01z\x7F", "z"},
+      {"\xC3\xA9", "\xC3\xA9"},                  // two bytes
+      {"\xE3\x81\x82", "\xE3\x81\x82"},          // three
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // four
+      {"\xC3", "\uFFFD"},                        // cut short
+      {"\xC3z", "\uFFFDz"},
+      {"\xC0\xAF", "\uFFFD\uFFFD"},                    // too long a form
+      {"\xE0\x80\xAF", "\uFFFD\uFFFD\uFFFD"},          // too long a form
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},          // a surrogate
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+      {"\xF5\x80", "\uFFFD\uFFFD"},
+  };
+  for (const auto& [text, xml] : cases)
+    EXPECT_EQ(written([&](LineWriter& out) { put_xml_text(out, text); }), xml) << text;
+}
+
+TEST(SvgCanvas, ALabelSetsEachGlyphAtItsOwnPlace) {
+  // A at the point; V 6.3889 pt on (cmr10's A 0.750002 and the kern A V -0.111112), a point
+  // 2540 / 72.27 units: 224.54 units; the font 10 pt, 351.46 units.
+  Label label;
+  set_label("\\xpt\\rm AV", label);
+  std::string svg = written([&](LineWriter& out) {
+    SvgCanvas canvas(out);
+    canvas.label({100, 200}, label, false);
+  });
+  EXPECT_EQ(svg,
+            "<text font-family=\"'LM Roman 10', 'CMU Serif', serif\" font-size=\"351.46\" "
+            "fill=\"#000\" stroke=\"none\" y=\"-200\"><tspan x=\"100\">A</tspan>"
+            "<tspan x=\"324.54\">V</tspan></text>\r\n");
+}
+
+}  // namespace
+}  // namespace vxt::svg

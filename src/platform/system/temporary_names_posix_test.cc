@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,24 @@ void end_by_signal_with(const std::string& dir, const std::string& name, bool ke
   }
   std::raise(SIGTERM);
   std::_Exit(0);
+}
+
+// A name is the prefix and seven letters or digits, drawn from all 62 of them; names differ.
+TEST(TemporaryNamesTest, NamesUseTheWholeAlphabetAndDiffer) {
+  std::set<std::string> names;
+  std::set<char> letters;
+  for (int i = 0; i < 2000; ++i) {
+    std::string name = temporary_name();
+    ASSERT_EQ(name.size(), 16u) << name;
+    ASSERT_EQ(name.substr(0, 9), ".vxtconv-");
+    for (char c : name.substr(9)) {
+      ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << name;
+      letters.insert(c);
+    }
+    names.insert(name);
+  }
+  EXPECT_EQ(letters.size(), 62u);
+  EXPECT_EQ(names.size(), 2000u);
 }
 
 // An ending signal removes the temporary name while it is armed, and leaves it once kept.

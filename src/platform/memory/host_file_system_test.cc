@@ -1,6 +1,7 @@
 #include "platform/memory/host_file_system.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <map>
 
@@ -130,6 +131,20 @@ TEST(HostFileSystem, WorkFileReadsBackWhatWasWrittenAcrossPieces) {
     EXPECT_EQ(read, written);
     EXPECT_TRUE(source.rewind());
   }
+}
+
+// Small writes share a piece: the memory held follows the bytes, not the number of writes.
+TEST(HostFileSystem, WorkFileSmallWritesShareAPiece) {
+  TableHost host;
+  HostFileSystem fs(host);
+  auto work = fs.create_work_file();
+  auto held = [] {
+    struct mallinfo2 info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  size_t before = held();
+  for (int i = 0; i < 1000; ++i) work->write("x", 1);
+  EXPECT_LT(held() - before, size_t{8} << 20);
 }
 
 }  // namespace

@@ -816,9 +816,10 @@ TEST(WriteThroughOutput, AFileOfAnotherUserAtTheBackupsNameIsNoBackup) {
   constexpr char kPlanted[] = "a file planted at the backup's name is in the way";
   const Case cases[] = {
       {"the runner's", false, 0, 0, kEarlier},
+      {"a link of the runner's", true, 0, 0, kPlanted},
+      // Only root can give the files below away: without, the test skips from here.
       {"the target owner's", false, 54321, 54321, kEarlier},
       {"another user's", false, 54321, 0, kPlanted},
-      {"a link of the runner's", true, 0, 0, kPlanted},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -41,6 +41,8 @@ TEST(DecodeKey, MapsTerminalBytesToConsoleKeys) {
       {"ctrl-left is not left", "\x1b[1;5Dz", "", "z"},
       {"function key F5", "\x1b[15~z", "", "z"},
       {"a late cursor report", "\x1b[24;80Rz", "", "z"},
+      {"a private answer with '?' read whole", "\x1b[?1;2cz", "", "z"},
+      {"a control byte ends a sequence", "\x1b[1\x1fz", "", "z"},
       {"home in SS3 form", "\x1bOHz", "", "z"},
       {"alt and a letter", "\x1bxz", "", "z"},
       {"a sequence cut short", "\x1b[1;", "", ""},

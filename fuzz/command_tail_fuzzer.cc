@@ -2,8 +2,8 @@
 // file names, then a whole run with the same arguments over a small figure.
 //
 // The input is the argument list, one argument per line ("\n" separates them; CR and NUL stay
-// inside an argument, where the command line is cut). A tail that holds "-INTERACTIVE" in any case is
-// skipped: the dialogue has its own tests and would only replay scripted keys here. The run
+// inside an argument, where the command line is cut). A tail that holds "-INTERACTIVE" in any case
+// is skipped: the dialogue has its own tests and would only replay scripted keys here. The run
 // reads the figure and its work file in pieces as long as the arguments, each plus one, in turn.
 
 #include <cmath>
@@ -14,12 +14,12 @@
 
 #include "base/failure.h"
 #include "base/text_rules.h"
-#include "run/run_conversion.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/long_options.h"
 #include "cli/set_up_run.h"
 #include "fuzz_check.h"
+#include "run/run_conversion.h"
 #include "test_support/fakes.h"
 
 namespace {
@@ -33,8 +33,10 @@ constexpr const char* kFigure =
 std::vector<std::string> split_arguments(const uint8_t* data, size_t size) {
   std::vector<std::string> args(1);
   for (size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') args.emplace_back();
-    else args.back() += static_cast<char>(data[i]);
+    if (data[i] == '\n')
+      args.emplace_back();
+    else
+      args.back() += static_cast<char>(data[i]);
   }
   return args;
 }
@@ -141,9 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(status == (ended == vxt::FailureKind::usage ? 2 : 1));
     check(run_fs.log.empty());
   } else if (status == 0) {
-    const std::string& picture = state.output_name == "SCRN:"
-                                     ? run_console.screen.bytes
-                                     : run_fs.files[state.output_name];
+    const std::string& picture =
+        state.output_name == "SCRN:" ? run_console.screen.bytes : run_fs.files[state.output_name];
     check(state.options.svg ? vxt::fuzz::is_whole_svg(picture)
                             : vxt::fuzz::is_whole_picture(picture));
   } else {

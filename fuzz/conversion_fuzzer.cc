@@ -13,9 +13,9 @@
 // is the file "fig.vxt".
 //
 // Besides the sanitizers it checks what every run must give: an exit status of 0, 1 or 2; a
-// whole picture (or SVG document) on success; no output file after a failure; the work file closed. A run read
-// in short pieces is repeated with whole reads, and a run to the console into a file: each
-// pair must give the same status and the same bytes.
+// whole picture (or SVG document) on success; no output file after a failure; the work file closed.
+// A run read in short pieces is repeated with whole reads, and a run to the console into a file:
+// each pair must give the same status and the same bytes.
 
 #include <cstddef>
 #include <cstdint>
@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "run/run_conversion.h"
 #include "fuzz_check.h"
+#include "run/run_conversion.h"
 #include "test_support/fakes.h"
 
 namespace {
@@ -58,9 +58,14 @@ std::vector<std::string> command_line(const RunSetting& choice) {
     if (choice.options & (1 << bit)) args.push_back(kWords[bit]);
   static const char* const kScales[] = {nullptr, "-50", "-200", "-33"};
   if (const char* scale = kScales[(choice.options >> 5) & 3]) args.push_back(scale);
-  static const std::vector<std::string> kKanjiWords[] = {
-      {},           {"--kanji=auto"}, {"--kanji=sjis"},      {"--kanji=euc"},
-      {"--kanji=utf8"}, {"--kanji", "euc"}, {"--kanji=Shift_JIS"}, {"--kanji=jis"}};
+  static const std::vector<std::string> kKanjiWords[] = {{},
+                                                         {"--kanji=auto"},
+                                                         {"--kanji=sjis"},
+                                                         {"--kanji=euc"},
+                                                         {"--kanji=utf8"},
+                                                         {"--kanji", "euc"},
+                                                         {"--kanji=Shift_JIS"},
+                                                         {"--kanji=jis"}};
   for (const std::string& word : kKanjiWords[choice.kanji()]) args.push_back(word);
   static const char* const kLongWords[] = {"--strict", "--quiet", "--svg", "--encoding=cp1252"};
   for (int bit = 3; bit < 7; ++bit)

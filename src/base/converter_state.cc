@@ -14,8 +14,7 @@ namespace {
   failure.because("parameter " + std::to_string(i) + " is " + int_text(v) + "; at the scale " +
                   scale_percentage_text(scale) + " % " +
                   (state.options.interactive ? "set in the dialogue" : "from the command line") +
-                  " it becomes " + real_text(scaled_real(v, scale)) +
-                  ", outside -32768 to 32767");
+                  " it becomes " + real_text(scaled_real(v, scale)) + ", outside -32768 to 32767");
 }
 
 }  // namespace
@@ -29,6 +28,5 @@ int16_t detail::scaled_param(const ConverterState& state, int i) {
     throw;
   }
 }
-
 
 }  // namespace vxt

@@ -24,9 +24,7 @@ constexpr std::string_view kStandardStreamName = "-";
 enum class KanjiEncoding { none, sjis, euc, utf8, automatic, cp437, cp850, cp1252, latin1 };
 
 /// Whether `encoding` is a code page of one byte a character.
-constexpr bool is_single_byte(KanjiEncoding encoding) {
-  return encoding >= KanjiEncoding::cp437;
-}
+constexpr bool is_single_byte(KanjiEncoding encoding) { return encoding >= KanjiEncoding::cp437; }
 
 /// How the texts given so far read in each encoding (text/kanji_encoding).
 struct TextSurvey {
@@ -135,7 +133,9 @@ struct ConverterState {
 };
 
 /// X as written: x + origin_x in 16 bits.
-inline int16_t written_x(const ConverterState& state, int16_t x) { return add16(x, state.origin_x); }
+inline int16_t written_x(const ConverterState& state, int16_t x) {
+  return add16(x, state.origin_x);
+}
 /// Y as written: -y - origin_y in 16 bits.
 inline int16_t written_y(const ConverterState& state, int16_t y) {
   return sub16(neg16(y), state.origin_y);

@@ -28,8 +28,8 @@ inline const char* find_line_control(const char* p, const char* end) {
   const __m128i k31 = _mm_set1_epi8(31);
   while (end - p >= 16) {
     __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    auto below_32 = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, k31), bytes)));
+    auto below_32 =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(bytes, k31), bytes)));
     for (; below_32 != 0; below_32 &= below_32 - 1) {
       const char* first = p + std::countr_zero(below_32);
       if (is_line_control(static_cast<unsigned char>(*first))) return first;

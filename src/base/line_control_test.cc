@@ -19,9 +19,11 @@ TEST(FindLineControl, StepsOverOtherControlBytesInTheSameWord) {
     std::string bytes;
     size_t found;
   } cases[] = {
+      // clang-format off
       {"\tabc\rdef", 4},     {"a\t\x1f\x01\r\n..", 4}, {"\t\t\t\t\t\t\t\r", 7},
       {"\x7f\x80\xff\x1f\x1b\n", 5}, {"abcdefg\tabcdefg\x1a", 15}, {std::string("\tabcdefg\0", 9), 8},
       {"abcdefgh", 8},       {"\x1f\x1f\x1f\x1f\x1f\x1f\x1f\x1f\x1f", 9},
+      // clang-format on
   };
   for (const Case& c : cases) {
     const char* begin = c.bytes.data();
@@ -33,7 +35,9 @@ TEST(FindLineControl, StepsOverOtherControlBytesInTheSameWord) {
 // up; every start and end within the block.
 TEST(FindLineControl, FindsWhatAPlainLoopFindsInRandomBytes) {
   std::mt19937 random(14);
-  const char pool[] = "\t\r\n\x1a\x1f\x01\x7f\x80\xff" "a ,";
+  const char pool[] =
+      "\t\r\n\x1a\x1f\x01\x7f\x80\xff"
+      "a ,";
   std::uniform_int_distribution<size_t> pick(0, sizeof pool - 1);  // the pool's NUL too
   std::uniform_int_distribution<int> plain_run(0, 12);
   std::vector<char> block(96);

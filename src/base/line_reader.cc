@@ -34,8 +34,10 @@ void LineReader::read_first_line(std::string& line) {
 
 void LineReader::read_text_line(std::string& line) {
   std::string_view read = read_line(line);
-  if (read.data() != line.data()) line.assign(read);
-  else line.resize(read.size());
+  if (read.data() != line.data())
+    line.assign(read);
+  else
+    line.resize(read.size());
 }
 
 // Every other line: one that crosses the buffer's end or holds a byte that line reading

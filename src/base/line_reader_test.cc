@@ -32,6 +32,7 @@ TEST(ReadTextLine, CrEndsALineLfIsTextNulIsDroppedCtrlZEnds) {
     std::string bytes;
     Lines lines;
   } cases[] = {
+      // clang-format off
       {"CR LF and a bare CR both end a line", "abc\rdef\r\nghi", Lines{"abc", "def", "ghi"}},
       {"a lone LF is text", "a\nb\nc\rd", Lines{"a\nb\nc", "d"}},
       {"LF CR stays inside the line", "a\n\rb\rc", Lines{"a\n\rb", "c"}},
@@ -43,6 +44,7 @@ TEST(ReadTextLine, CrEndsALineLfIsTextNulIsDroppedCtrlZEnds) {
       {"CR CR LF", "a\r\r\nb", Lines{"a", "", "b"}},
       {"LF LF CR", "a\n\n\rb\r", Lines{"a\n\n\rb"}},
       {"LF CR CR ends after the stored pair", "a\n\r\rb", Lines{"a\n\r", "b"}},
+      // clang-format on
   };
   for (const Case& c : cases)
     for (size_t chunk : {size_t{1}, size_t{2}, size_t{4096}})
@@ -88,6 +90,7 @@ TEST(ReadFirstLine, ALoneLfEndingTheFirstLineMakesLfALineEnd) {
     std::string bytes;
     FileLines file;
   } cases[] = {
+      // clang-format off
       {"LF throughout", "h\na\nb", {Lines{"h", "a", "b"}, true}},
       {"CR LF is still one line end", "h\na\r\nb\n", {Lines{"h", "a", "b"}, true}},
       {"a lone CR still ends a line", "h\na\rb", {Lines{"h", "a", "b"}, true}},
@@ -98,6 +101,7 @@ TEST(ReadFirstLine, ALoneLfEndingTheFirstLineMakesLfALineEnd) {
       {"a CR LF first line keeps the CR rule", "h\r\na\nb", {Lines{"h", "a\nb"}, false}},
       {"a CR first line keeps the CR rule", "h\rb\nc\n\rd", {Lines{"h", "b\nc\n\rd"}, false}},
       {"a file of one line without a line end", "h", {Lines{"h"}, false}},
+      // clang-format on
   };
   for (const Case& c : cases) {
     for (size_t chunk : {size_t{1}, size_t{2}, size_t{4096}}) {
@@ -172,9 +176,11 @@ TEST(ReadTextLine, TellsWhetherALineHeldACrOrLfOfItsOwn) {
     std::string bytes;
     bool held;
   } cases[] = {
+      // clang-format off
       {"ab\r\ncd\r\n", false},   {"ab\rcd\r", false},      {std::string("a\0b\r\n", 5), false},
       {"ab\x1a\n\r\n", false},   {"ab\r\nc\nd\r\n", true}, {"a\n\rb\r", true},
       {"ab\r\n\n", true},
+      // clang-format on
   };
   for (const Case& c : cases)
     for (size_t chunk : {size_t{1}, size_t{3}, size_t{4096}}) {

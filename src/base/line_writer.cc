@@ -3,8 +3,11 @@
 namespace vxt {
 
 LineWriter::LineWriter(ByteSink& sink)
-    : sink_(sink), buffer_(new char[kBufferSize]), next_(buffer_.get()),
-      end_(buffer_.get() + kBufferSize), line_end_(buffer_.get()) {}
+    : sink_(sink),
+      buffer_(new char[kBufferSize]),
+      next_(buffer_.get()),
+      end_(buffer_.get() + kBufferSize),
+      line_end_(buffer_.get()) {}
 
 // A piece that does not fit. One as long as the buffer or longer goes to the sink directly,
 // behind what is buffered; a shorter one fills the buffer, which is handed on, and starts it

@@ -1,8 +1,8 @@
 #include "base/numeric.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -116,8 +116,10 @@ class DecimalScanner {
     if (peek() == '+' || peek() == '-') negative = take() == '-';
     long exponent = 0;
     while (is_digit(peek())) {
-      if (exponent < kExponentClamp) exponent = exponent * 10 + (take() - '0');
-      else take();
+      if (exponent < kExponentClamp)
+        exponent = exponent * 10 + (take() - '0');
+      else
+        take();
     }
     exponent_ = negative ? -exponent : exponent;
   }

@@ -28,6 +28,7 @@ TEST(TextToNumber, ReadsDecimalsExponentsAndBasedNumbers) {
     std::string text;
     double value;
   } cases[] = {
+      // clang-format off
       {"1e2", 100},       {"2.5D-1", 0.25},  {"+.5", 0.5},      {"12abc", 12},
       {"abc", 0},         {"", 0},           {",5", 0},         {" 1 2 ", 12},
       {"- 5", -5},        {"\t\n7", 7},      {"1\r2", 12},      {"3.5", 3.5},
@@ -44,6 +45,7 @@ TEST(TextToNumber, ReadsDecimalsExponentsAndBasedNumbers) {
       // 2^53 + 1 lies halfway between two doubles and goes to the even one; the 19th digit,
       // which would tip it up, does not count.
       {"9007199254740993.001", 9007199254740992.0},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(text_to_number(c.text), c.value) << "'" << c.text << "'";
 }
@@ -55,8 +57,10 @@ TEST(TextToNumber, StopsAtTheEndOfTheText) {
     size_t size;
     double value;
   } cases[] = {
+      // clang-format off
       {"&H12", 3, 1}, {"&O17", 3, 1}, {"&17", 2, 1}, {"12", 1, 1}, {"-12", 2, -1},
       {"1.25", 3, 1.2}, {"1e22", 3, 100},
+      // clang-format on
   };
   for (const Case& c : cases)
     EXPECT_EQ(text_to_number(c.line.substr(0, c.size)), c.value) << "'" << c.line << "'";
@@ -72,16 +76,18 @@ TEST(RealToInt16, RoundsHalfToEvenWithinRange) {
   struct Case {
     double value;
     int16_t expected;
-  } cases[] = {{2.5, 2},       {3.5, 4},           {-2.5, -2},   {0.5, 0},
-               {-0.5, 0},      {1.4999, 1},        {-1.6, -2},   {32767.4, 32767},
-               {-32768.5, -32768}, {32766.5, 32766}};
+  } cases[] = {{2.5, 2},    {3.5, 4},   {-2.5, -2},       {0.5, 0},           {-0.5, 0},
+               {1.4999, 1}, {-1.6, -2}, {32767.4, 32767}, {-32768.5, -32768}, {32766.5, 32766}};
   for (const Case& c : cases) EXPECT_EQ(real_to_int16(c.value), c.expected) << c.value;
-  expect_failure("Overflow", [] { real_to_int16(32767.5); },
-                 "the computed value 32767.5 lies outside -32768 to 32767");
-  expect_failure("Overflow", [] { real_to_int16(-32769); },
-                 "the computed value -32769 lies outside -32768 to 32767");
-  expect_failure("Overflow", [] { real_to_int16(std::nan("")); },
-                 "the computed value nan lies outside -32768 to 32767");
+  expect_failure(
+      "Overflow", [] { real_to_int16(32767.5); },
+      "the computed value 32767.5 lies outside -32768 to 32767");
+  expect_failure(
+      "Overflow", [] { real_to_int16(-32769); },
+      "the computed value -32769 lies outside -32768 to 32767");
+  expect_failure(
+      "Overflow", [] { real_to_int16(std::nan("")); },
+      "the computed value nan lies outside -32768 to 32767");
 }
 
 TEST(IntToInt16, StoresAsTheRealRuleDoes) {
@@ -120,12 +126,14 @@ TEST(ScalePercentage, TheShortestTextThatReadsBackAsTheSameScale) {
     float scale;
     const char* text;
   } cases[] = {
+      // clang-format off
       {1.0f, "100"},     {0.5f, "50"},       {0.29f, "29"},         {0.01f, "1"},
       {0.125f, "12.5"},  {0.005f, "0.5"},    {0.333f, "33.3"},      {1000.0f, "100000"},
       {1.0f / 3, "33.333334"},  {1e-20f, "0.000000000000000001"},
       // The smallest single, 2^-149 (1.4e-45): 1.4e-43 per cent. 42 decimals read as 0, which
       // is no scale; the 43rd digit, 1, gives 1e-45, nearer to 2^-149 than to 0.
       {std::numeric_limits<float>::denorm_min(), "0.0000000000000000000000000000000000000000001"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     EXPECT_EQ(scale_percentage_text(c.scale), c.text);
@@ -135,8 +143,10 @@ TEST(ScalePercentage, TheShortestTextThatReadsBackAsTheSameScale) {
 
 TEST(ScalePercentage, ScaleFromAPercentage) {
   const std::pair<const char*, float> cases[] = {
+      // clang-format off
       {"", 1.0f}, {"0", 1.0f}, {"-50", 1.0f}, {"25", 0.25f}, {"12.5", 0.125f}, {"50x", 0.5f},
       {"1e-60", 1.0f},
+      // clang-format on
   };
   for (const auto& [text, scale] : cases) EXPECT_EQ(scale_from_percentage(text), scale) << text;
 }
@@ -156,8 +166,8 @@ TEST(IntAndSizeText, SizeTextIsSignHundredthsWithoutZerosAndABlank) {
   struct Case {
     int16_t d;
     const char* text;
-  } cases[] = {{12345, " 123.45 "}, {15050, " 150.5 "}, {10000, " 100 "}, {50, " .5 "},
-               {5, " .05 "},        {0, " 0 "},        {-21000, "-210 "},  {-32768, "-327.68 "},
+  } cases[] = {{12345, " 123.45 "}, {15050, " 150.5 "},  {10000, " 100 "},     {50, " .5 "},
+               {5, " .05 "},        {0, " 0 "},          {-21000, "-210 "},    {-32768, "-327.68 "},
                {-1, "-.01 "},       {32767, " 327.67 "}, {-25536, "-255.36 "}, {110, " 1.1 "}};
   for (const Case& c : cases) EXPECT_EQ(size_text(c.d), c.text) << c.d;
 }
@@ -165,8 +175,9 @@ TEST(IntAndSizeText, SizeTextIsSignHundredthsWithoutZerosAndABlank) {
 TEST(Singles, ComeFromTheirBits) {
   EXPECT_EQ(static_cast<double>(single_from_bits(0x3EB3F7CF)), 0.351500004529953);
   EXPECT_EQ(to_single(0.33), 0.33f);
-  expect_failure("Overflow", [] { to_single(1e39); },
-                 "the computed value 1e+39 lies beyond the range of 32-bit reals");
+  expect_failure(
+      "Overflow", [] { to_single(1e39); },
+      "the computed value 1e+39 lies beyond the range of 32-bit reals");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(WithoutControls, ShowsControlBytesAndLeavesLetters) {
     bool keep_tab;
     std::string shown;
   } cases[] = {
+      // clang-format off
       {"fig\n.vxt", false, R"(fig\x0A.vxt)"},
       {"a\tb", false, R"(a\x09b)"},
       {"a\tb", true, "a\tb"},
@@ -41,6 +42,7 @@ TEST(WithoutControls, ShowsControlBytesAndLeavesLetters) {
       {"caf\xC3\xA9 \xC2\xA0\xE3\x81\x82 \x9B", true, "caf\xC3\xA9 \xC2\xA0\xE3\x81\x82 \x9B"},
       {"\xC2", true, "\xC2"},
       {"back\\slash \"q\"", false, "back\\slash \"q\""},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(without_controls(c.text, c.keep_tab), c.shown) << c.text;
 }

@@ -57,19 +57,12 @@ std::string reading(std::string_view text, bool by_strtod) {
 }
 
 TEST(StdCompat, NumberFromCharsAsTheLibraryReadsIt) {
-  const char* cases[] = {"12",       "-3.5,",
-                         "0.25)",    ".5",
-                         "5.",       "-.e3",
-                         "1e5x",     "1e",
-                         "1e+",      "2E-3",
-                         "+1",       " 1",
-                         "-",        "",
-                         "inf",      "-Infinity",
-                         "nanx",     "nan(12)",
-                         "nan(a_Z9z)", "nan(A@)",
-                         "0x1p3",    "1e400",
-                         "00012.50", "123456789012345678901234567890",
-                         "--1"};
+  const char* cases[] = {
+      "12",         "-3.5,",   "0.25)", ".5",        "5.",       "-.e3",
+      "1e5x",       "1e",      "1e+",   "2E-3",      "+1",       " 1",
+      "-",          "",        "inf",   "-Infinity", "nanx",     "nan(12)",
+      "nan(a_Z9z)", "nan(A@)", "0x1p3", "1e400",     "00012.50", "123456789012345678901234567890",
+      "--1"};
   for (const char* text : cases) EXPECT_EQ(reading(text, true), reading(text, false)) << text;
   std::mt19937_64 random(11);
   const std::string_view alphabet = "0123456789.-+eEinfa() ";

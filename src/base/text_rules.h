@@ -10,7 +10,9 @@ namespace vxt {
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 /// a to z turned into A to Z; every other byte, those above 127 too, stays.
-constexpr char to_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+constexpr char to_upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 /// `text` with a to z turned into A to Z.
 inline std::string upper_case(std::string_view text) {

@@ -87,9 +87,9 @@ class OptionReading {
   std::string scale_note(const std::string& typed) const {
     ScaleSpan span = find_scale(text_);
     if (span.dash == std::string::npos) return "";
-    size_t read_end = span.dash + 1 + scale_number_length(
-                                          std::string_view(text_).substr(span.dash + 1,
-                                                                         span.end - span.dash - 1));
+    size_t read_end = span.dash + 1 +
+                      scale_number_length(
+                          std::string_view(text_).substr(span.dash + 1, span.end - span.dash - 1));
     if (read_end == span.end) return "";
     auto as_typed = [&](size_t from, size_t to) {
       std::string shown;

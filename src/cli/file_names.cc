@@ -25,8 +25,7 @@ const char* extension(FileKind kind) {
 
 void complete_file_name(std::string& name, FileKind kind) {
   if (name.empty()) return;
-  if (name.find('.', proper_name_start(name)) == std::string::npos)
-    name += extension(kind);
+  if (name.find('.', proper_name_start(name)) == std::string::npos) name += extension(kind);
 }
 
 void place_in_directory(std::string& output_name, const std::string& input_name, FileKind kind) {

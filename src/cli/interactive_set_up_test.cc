@@ -64,10 +64,12 @@ TEST(InteractiveSetUp, TheScaleFieldShowsThePercentageThatEnterKeeps) {
     float after_enter;
   };
   const Case cases[] = {
+      // clang-format off
       {1.0f, "100", 1.0f},   {0.5f, "50", 0.5f},     {0.29f, "29", 0.29f},
       {0.01f, "1", 0.01f},   {0.125f, "12.5", 0.125f},  {0.005f, "0.5", 0.005f},
       {2.0f, "200", 2.0f},
       {1000.0f, "100000", 1000.0f},
+      // clang-format on
   };
   for (const auto& [scale, shown, after_enter] : cases) {
     test::ScriptedConsole console;
@@ -102,6 +104,7 @@ TEST(AskToggle, FlipsOnYKeepsOnNOrNothingAndAsksAgainOtherwise) {
     const char* want_shown;
   };
   const Case cases[] = {
+      // clang-format off
       {{"y"}, 0, 1, "Need change (Y/[N]) ? y Changed !!!\n"},
       {{"Y"}, 1, 0, "Need change (Y/[N]) ? Y Changed !!!\n"},
       {{"n"}, 1, 1, "Need change (Y/[N]) ? n\n"},
@@ -110,6 +113,7 @@ TEST(AskToggle, FlipsOnYKeepsOnNOrNothingAndAsksAgainOtherwise) {
        "Need change (Y/[N]) ? yesNeed change (Y/[N]) ? xNeed change (Y/[N]) ? N\n"},
       {{" y "}, 0, 1, "Need change (Y/[N]) ?  y  Changed !!!\n"},
       {{"y,", "  "}, 0, 0, "Need change (Y/[N]) ? y,Need change (Y/[N]) ?   \n"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::ScriptedConsole console;

@@ -61,8 +61,10 @@ std::string next_key(Terminal& terminal) {
 }  // namespace
 
 void apply_key(LineEdit& edit, std::string_view key) {
-  if (key.size() == 2 && key[0] == '\0') apply_extended_key(edit, key[1]);
-  else if (key.size() == 1) apply_ordinary_key(edit, key[0]);
+  if (key.size() == 2 && key[0] == '\0')
+    apply_extended_key(edit, key[1]);
+  else if (key.size() == 1)
+    apply_ordinary_key(edit, key[0]);
 }
 
 bool is_enter(std::string_view key) { return key.size() == 1 && key[0] == kEnter; }

@@ -120,6 +120,7 @@ TEST(EditLine, ShowsControlBytesEscapedAndPlacesTheCursorByWhatIsShown) {
     std::string want_row;
     int want_column;
   } cases[] = {
+      // clang-format off
       {"a\x1b[2Jb", {kLeft, kLeft, kLeft, kLeft, kLeft, kEnter}, "a\x1b[2Jb",
        std::string(9, ' ') + "a\\x1B[2Jb", 11},
       // What the escape took is wiped when it goes.
@@ -135,6 +136,7 @@ TEST(EditLine, ShowsControlBytesEscapedAndPlacesTheCursorByWhatIsShown) {
        std::string(9, ' ') + "\x9by", 10},
       // A letter in UTF-8 is shown as it is, a column for each byte.
       {"\xc3\xa9", {kEnter}, "\xc3\xa9", std::string(9, ' ') + "\xc3\xa9", 12},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::ScriptedConsole console;

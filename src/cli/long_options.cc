@@ -71,8 +71,10 @@ void take_long_options(std::vector<std::string>& args, Options& options) {
     std::string_view word = std::string_view(arg).substr(0, equals);
     if (is_encoding_name(word) && equals == std::string::npos) {
       // The value may follow as the next argument, as with most programs' long options.
-      if (i + 1 == args.size()) usage_failure(arg, "a value must follow: sjis, euc, utf8, cp437, cp850, cp1252, "
-                                    "latin1 or auto");
+      if (i + 1 == args.size())
+        usage_failure(arg,
+                      "a value must follow: sjis, euc, utf8, cp437, cp850, cp1252, "
+                      "latin1 or auto");
       ++i;
       options.encoding = kanji_encoding(args[i], arg + " " + args[i]);
     } else if (is_encoding_name(word)) {

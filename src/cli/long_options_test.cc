@@ -87,6 +87,7 @@ TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
     std::vector<std::string> args;
     std::string cause;
   } cases[] = {
+      // clang-format off
       {{"fig", "--kanji=latin2"}, "--kanji=latin2" + encodings},
       {{"fig", "--kanji=utf_8"}, "--kanji=utf_8" + encodings},
       {{"fig", "--kanji"}, "--kanji: a value must follow: sjis, euc, utf8, cp437, cp850, cp1252, latin1 or auto"},
@@ -102,6 +103,7 @@ TEST(LongOptions, AnUnknownValueOrOptionIsAUsageFailureSayingWhatIsAccepted) {
       {{"fig", "--encoding=x"}, "--encoding=x" + encodings},
       {{"fig", "--strict=yes"}, "--strict=yes" + options},
       {{"fig", "--quiet", "--Quiet"}, "--Quiet" + options},
+      // clang-format on
   };
   for (Case& c : cases) {
     Options options_out;

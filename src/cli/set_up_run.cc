@@ -3,12 +3,12 @@
 #include "base/failure.h"
 #include "base/quoted_text.h"
 #include "base/text_rules.h"
-#include "record/file_header.h"
 #include "cli/command_tail.h"
 #include "cli/file_names.h"
 #include "cli/interactive_set_up.h"
 #include "cli/usage.h"
 #include "platform/system/errors_posix.h"
+#include "record/file_header.h"
 
 namespace vxt {
 namespace {
@@ -19,8 +19,9 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
     // The dialogue reads its keys from standard input, which holds the drawing.
     if (state.options.interactive)
       throw Failure(FailureKind::usage, "")
-          .because("-INTERACTIVE reads its answers from standard input, which cannot also be "
-                   "the input \"-\": name the input file");
+          .because(
+              "-INTERACTIVE reads its answers from standard input, which cannot also be "
+              "the input \"-\": name the input file");
     return;
   }
   complete_file_name(state.input_name, FileKind::input);
@@ -81,8 +82,7 @@ void refuse_drawing_as_output(const ConverterState& state, FileKind kind, FileSy
 
 // Completes the output name and checks what it names: the console for none or "-" (no plan),
 // else a file that is neither the input nor a drawing.
-std::unique_ptr<OutputPlan> settle_output(ConverterState& state, Console& console,
-                                          FileSystem& fs) {
+std::unique_ptr<OutputPlan> settle_output(ConverterState& state, Console& console, FileSystem& fs) {
   FileKind kind = state.options.svg ? FileKind::svg_output : FileKind::output;
   std::string typed = state.output_name;
   if (typed == kStandardStreamName) state.output_name.clear();
@@ -109,7 +109,8 @@ std::unique_ptr<OutputPlan> set_up_run(ConverterState& state, const std::vector<
                                        Terminal& terminal, FileSystem& fs) {
   CommandLine line = split_arguments(args);
   if (line.third_name)
-    throw Failure(FailureKind::usage, "").because("a third name before the options: " + *line.third_name);
+    throw Failure(FailureKind::usage, "")
+        .because("a third name before the options: " + *line.third_name);
   for (const std::string& word : parse_options(line.option_text, state.options))
     warn(console, "", 0, ignored_word_text(word));
   if (std::string note = scale_warning_text(line.option_text); !note.empty())
@@ -120,8 +121,9 @@ std::unique_ptr<OutputPlan> set_up_run(ConverterState& state, const std::vector<
   if (state.options.interactive) interactive_set_up(state, console, terminal);
   std::unique_ptr<OutputPlan> plan = settle_output(state, console, fs);
   if (!state.options.svg && ends_in_svg(state.output_name))
-    warn(console, "", 0, "the picture is written to " + quoted(state.output_name) +
-                             " as LaTeX, not SVG; give --svg for an SVG picture");
+    warn(console, "", 0,
+         "the picture is written to " + quoted(state.output_name) +
+             " as LaTeX, not SVG; give --svg for an SVG picture");
   return plan;
 }
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "base/converter_state.h"
-#include "platform/terminal/console.h"
 #include "platform/placement/file_system.h"
+#include "platform/terminal/console.h"
 #include "platform/terminal/terminal.h"
 
 namespace vxt {

@@ -27,7 +27,8 @@ SetUpResult set_up(const std::vector<std::string>& args, test::FakeFileSystem& f
   } catch (const Failure& failure) {
     result.failure = failure.text();
     result.kind = failure.kind();
-    result.cause = failure.file().empty() ? failure.cause() : failure.file() + ": " + failure.cause();
+    result.cause =
+        failure.file().empty() ? failure.cause() : failure.file() + ": " + failure.cause();
     if (failure.kind() == FailureKind::usage) result.failure = "usage";
   }
   result.shown = console.shown;
@@ -78,8 +79,9 @@ TEST(SetUpRun, WarnsOfIgnoredWordsAndRefusesAThirdName) {
   test::FakeFileSystem fs = with_files({"small.vxt"});
   SetUpResult typo = set_up({"small", "x.tex", "-nrotate", "-50", "out2"}, fs);
   EXPECT_EQ(typo.failure, "");
-  EXPECT_EQ(typo.shown, "vxtconv: ignored: -NROTATE\n"
-                        "vxtconv: ignored: out2 (names come before the options)\n");
+  EXPECT_EQ(typo.shown,
+            "vxtconv: ignored: -NROTATE\n"
+            "vxtconv: ignored: out2 (names come before the options)\n");
   EXPECT_EQ(typo.state.options.norotate, 0);
   EXPECT_EQ(typo.state.options.scale, 0.5f);
   EXPECT_EQ(typo.state.output_name, "x.tex");
@@ -102,12 +104,14 @@ TEST(SetUpRun, AMissingOrEmptyInputShowsTheUsageScreen) {
     const char* named;
     const char* cause;
   } cases[] = {
+      // clang-format off
       {{}, "**&lcomplicated \n", ""},
       {{"-wide", "demo3"}, "! I can't find a `good friend'.\n", ""},
       {{"gone"}, "! I can't find the file `gone.vxt'.\n<*> &lcomplicated gone.vxt\n", ""},
       // The screen says it cannot be found; our line says what was found.
       {{"empty", "out", "-interactive"}, "! I can't find the file `empty.vxt'.\n",
        "empty.vxt: the file is empty"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::FakeFileSystem fs;
@@ -196,8 +200,9 @@ TEST(SetUpRun, AnOutputThatHoldsADrawingIsNeverReplaced) {
   // The name suggested is the input's own, in the current directory.
   test::FakeFileSystem fs = with_files({"figs/a.vxt"});
   fs.files["figs/b.vxt"] = header + "\r\n";
-  EXPECT_NE(set_up({"figs/a", "figs/b.vxt"}, fs).cause.find("figs/a.vxt, give an output name "
-                                                            "such as a.tex as"),
+  EXPECT_NE(set_up({"figs/a", "figs/b.vxt"}, fs)
+                .cause.find("figs/a.vxt, give an output name "
+                            "such as a.tex as"),
             std::string::npos);
   fs.files["b.tex"] = header + "\r\n";
   EXPECT_EQ(set_up({"-", "b"}, fs).cause,
@@ -212,11 +217,13 @@ TEST(SetUpRun, AnOutputNameThatNamesADirectoryIsCompletedBesideItWithAWarning) {
     const char* output;
     const char* shown;
   } cases[] = {
+      // clang-format off
       {{"fig", "outd"}, "outd.tex",
        "vxtconv: outd is a directory: the picture is written to outd.tex beside it; end the "
        "name with \"/\" to write into the directory\n"},
       {{"fig", "outd/"}, "outd/fig.tex", ""},
       {{"fig", "plain"}, "plain.tex", ""},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::FakeFileSystem fs = with_files({"fig.vxt"});

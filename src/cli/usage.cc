@@ -65,10 +65,9 @@ std::string help_text(const std::vector<ScreenPiece>& screen) {
     }
   }
   text += "\n" + indent(12) + "EXIT STATUS\n";
-  for (const char* line : {"0 converted",
-                           "1 not a VXT file, a failure, or a warning with --strict",
-                           "2 usage screen, usage error, or --kanji=auto that cannot tell",
-                           "128+N ended by signal N"})
+  for (const char* line :
+       {"0 converted", "1 not a VXT file, a failure, or a warning with --strict",
+        "2 usage screen, usage error, or --kanji=auto that cannot tell", "128+N ended by signal N"})
     text += indent(15) + line + "\n";
   return text;
 }

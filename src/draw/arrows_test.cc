@@ -36,7 +36,7 @@ TEST(ArrowHeads, ACommentArmsThemOnlyWhenItIsTheExactLegend) {
 // A head through (100, 100), (200, 150), (100, 200); its centroid is (133, 150).
 const std::vector<std::string> kHead = {"M,2,100,100,", "T,2,200,150,", "T,2,100,200,"};
 const std::vector<std::string> kHeadLines = {
-    "\\shadingwithoutoutline", "\\blacken", "\\path(100,-100)", "(200,-150)", "(100,-200)",
+    "\\shadingwithoutoutline", "\\blacken",        "\\path(100,-100)", "(200,-150)", "(100,-200)",
     "(133,-150)(100,-100)",    "\\outlinedshading"};
 
 std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -45,6 +45,7 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 const std::vector<RecordCase> kArrowCases = {
+    // clang-format off
     {"head_after_legend",
      std::vector<std::string>{kArm} + kHead,
      std::vector<std::string>{"%,0,Legend(Arrow)"} + kHeadLines,
@@ -177,6 +178,7 @@ const std::vector<RecordCase> kArrowCases = {
       "\\blacken", "\\path(0,0)", "\\shadingwithoutoutline", "\\blacken", "\\path(0,0)"},
      0,
      Box{0, 0, 0, 0}},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(ArrowHeads, RecordCases, testing::ValuesIn(kArrowCases), case_name);
@@ -193,6 +195,7 @@ TEST(ArrowState, CountsTheHeadsPointsAndReArmsOnALegend) {
   // The values follow each other: T counts through them.
   static_assert(one == armed + 1 && two == one + 1 && closed == two + 1 && off == closed + 1);
   const std::vector<Step> steps = {
+      // clang-format off
       {"T,2,1,1,", one}, {"T,2,1,1,", two}, {"T,2,1,1,", closed}, {"T,2,1,1,", off},
       {"T,2,1,1,", off}, {"M,2,0,0,", off}, {kArm, armed},        {"M,2,0,0,", one},
       {"L,4,0,0,1,1,", one}, {"V,2,0,0,", one}, {"A,2,0,0,", one}, {"O,1,3,", one},
@@ -200,6 +203,7 @@ TEST(ArrowState, CountsTheHeadsPointsAndReArmsOnALegend) {
       {"N,2,1,1,", one}, {"M,2,0,0,", one}, {"T,2,1,1,", two}, {"M,2,0,0,", one},
       {"T,2,1,1,", two}, {"T,2,1,1,", closed}, {"M,2,0,0,", one}, {"%,0,x,", off},
       {"Q,0,Legend(Arrow),", armed}, {"X,1,5,", off},
+      // clang-format on
   };
   StateFixture fixture;
   for (const Step& step : steps) {
@@ -211,8 +215,8 @@ TEST(ArrowState, CountsTheHeadsPointsAndReArmsOnALegend) {
 TEST(ArrowState, NoblcknarrwNeverChangesIt) {
   StateFixture fixture;
   fixture.state.options.noblcknarrw = 1;
-  for (const std::string& record : {kArm, std::string("M,2,0,0,"), std::string("T,2,1,1,"),
-                                    kDisarm, std::string("T,2,1,1,")}) {
+  for (const std::string& record :
+       {kArm, std::string("M,2,0,0,"), std::string("T,2,1,1,"), kDisarm, std::string("T,2,1,1,")}) {
     run_records(fixture, {record});
     EXPECT_EQ(fixture.state.arrow_state, ConverterState::kArrowArmed) << record;
   }

@@ -13,6 +13,7 @@ namespace vxt::test {
 namespace {
 
 const std::vector<RecordCase> kLineAndBoxCases = {
+    // clang-format off
     {"L_writes_both_points_and_widens_box",
      {"L,4,100,200,300,400,"},
      {"% line", "\\path(100,-200)(300,-400)"},
@@ -153,6 +154,7 @@ const std::vector<RecordCase> kLineAndBoxCases = {
      4,
      std::nullopt,
      0.5f},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(LinesAndBoxes, RecordCases, testing::ValuesIn(kLineAndBoxCases),

@@ -16,6 +16,7 @@ namespace {
 const std::string kUnitBox = "B,5,0,0,1,1,1,";
 
 const std::vector<RecordCase> kStateCases = {
+    // clang-format off
     // Before any V, M, N, A or O: the pen at (0, 0), no origin, solid lines, black fills (and
     // the arrow heads armed, as the arrow tests show).
     {"start_pen_at_0_0_without_origin_solid",
@@ -136,6 +137,7 @@ const std::vector<RecordCase> kStateCases = {
      6,
      std::nullopt,
      0.5f},
+    // clang-format on
 };
 
 INSTANTIATE_TEST_SUITE_P(StateRecords, RecordCases, testing::ValuesIn(kStateCases), case_name);
@@ -147,8 +149,8 @@ TEST(StateFields, OriginPenAndParamsAfterVNM) {
   const ConverterState& s = fixture.state;
   EXPECT_EQ(s.origin_x, -2);  // floor(-2.5 + 0.5)
   EXPECT_EQ(s.origin_y, 3);
-  EXPECT_EQ(s.pen_x, 1);  // 2 + floor(-1.5 + 0.5)
-  EXPECT_EQ(s.pen_y, 1);  // -1 + 2
+  EXPECT_EQ(s.pen_x, 1);              // 2 + floor(-1.5 + 0.5)
+  EXPECT_EQ(s.pen_y, 1);              // -1 + 2
   EXPECT_EQ(s.record.params[1], -3);  // aside: params keep the metafile values
   EXPECT_EQ(s.record.params[2], 3);
   EXPECT_EQ(s.record.params[3], 9);
@@ -161,10 +163,12 @@ TEST(StateFields, OSetsFillTypeAndLevel) {
     int16_t fill_type, shade_level;
   };
   const std::vector<Step> steps = {
+      // clang-format off
       {"O,1,3,", 3, 2},  {"O,1,7,", 2, 2},  {"O,1,0,", 1, 2},      {"O,1,8,", 3, 4},
       {"O,1,9,", 3, 5},  {"O,1,0,", 1, 5},  {"O,1,-1,", 3, 0},     {"O,1,-2,", 3, -1},
       {"O,1,-3,", 3, -1}, {"O,1,32767,", 3, -16384}, {"O,1,-32768,", 3, -16384},
       {"O,1,1,", 3, 1},  {"O,1,7,", 2, 1},
+      // clang-format on
   };
   StateFixture fixture;
   for (const Step& step : steps) {

@@ -55,8 +55,10 @@ TEST(ParseRecord, TheTailStopsBeforeTheLastCharacter) {
     std::string line;
     std::string tail;
   } cases[] = {
+      // clang-format off
       {"X,0,a,", "a"},       {"X,0,", ""},          {"X,0,,", ""},
       {"X,0,ab", "a"},       {"L,2,1,2,", "1,2"},   {"S,0,Legend(Arrow),", "Legend(Arrow)"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;
@@ -110,7 +112,7 @@ TEST(ParseRecord, ConvertsFieldsByTheNumberRules) {
   struct Case {
     std::string field;
     int16_t value;
-  } cases[] = {{" 2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"1e2", 100}, {" 1 2 ", 12},
+  } cases[] = {{" 2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {"1e2", 100},      {" 1 2 ", 12},
                {"", 0},     {"x", 0},   {"&H10", 16}, {"-32768", -32768}};
   for (const Case& c : cases) {
     test::StateFixture fixture;
@@ -169,8 +171,8 @@ std::string count_read(const std::string& count, const std::string& by_rules) {
 
 TEST(ParseRecord, ReadsTheCountByTheNumberRules) {
   std::vector<std::string> counts = {"-3", "128", "32767", "-32768", "32768", "99999", "123456",
-                                     "+4", "-0", "", "1:2", "9:", "1/2", "1.0", " 4", "4 ",
-                                     "&H4", "1e1", "00004", "-00003"};
+                                     "+4", "-0",  "",      "1:2",    "9:",    "1/2",   "1.0",
+                                     " 4", "4 ",  "&H4",   "1e1",    "00004", "-00003"};
   // Every count of one character, the digits and their neighbours among them.
   for (int c = 1; c < 128; ++c) counts.emplace_back(1, static_cast<char>(c));
   for (const std::string& count : counts) {

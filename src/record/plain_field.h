@@ -32,7 +32,8 @@ inline uint32_t digits_value(uint64_t values, unsigned n) {
   uint64_t v = values << ((0U - 8 * n) & 63);
   v = v * 10 + (v >> 8);  // pairs of digits
   v = (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
-       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >> 32;
+       (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+      32;
   return static_cast<uint32_t>(v);
 }
 
@@ -51,8 +52,8 @@ inline PlainRead unsigned_field(uint64_t values, size_t pos, bool negative) {
   unsigned n = leading_digits(values);
   if (n - 1 >= 5 || static_cast<char>(values >> (8 * n)) != (',' ^ '0')) return kNotPlain;
   int magnitude = static_cast<int>(digits_value(values, n));
-  if (!negative) return magnitude <= 32767 ? PlainRead{pos + n, static_cast<int16_t>(magnitude)}
-                                           : kNotPlain;
+  if (!negative)
+    return magnitude <= 32767 ? PlainRead{pos + n, static_cast<int16_t>(magnitude)} : kNotPlain;
   return magnitude <= 32768 ? PlainRead{pos + 1 + n, static_cast<int16_t>(-magnitude)} : kNotPlain;
 }
 

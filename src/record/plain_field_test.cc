@@ -22,8 +22,10 @@ struct Reading {
 };
 
 void PrintTo(const Reading& reading, std::ostream* out) {
-  if (reading.value) *out << *reading.value;
-  else *out << '"' << reading.failure << '"';
+  if (reading.value)
+    *out << *reading.value;
+  else
+    *out << '"' << reading.failure << '"';
 }
 
 Reading by_number_rules(std::string_view field) {
@@ -88,8 +90,8 @@ void expect_rules_hold(const std::string& line, size_t pos) {
   for (std::string_view slack : kSlacks) {
     size_t comma = line.find(',', pos);
     PlainResult plain = by_plain_field(line, pos, slack);
-    std::string where = "'" + line + "' at " + std::to_string(pos) + " before '" +
-                        std::string(slack) + "'";
+    std::string where =
+        "'" + line + "' at " + std::to_string(pos) + " before '" + std::string(slack) + "'";
     expect_agrees(line, pos, comma, plain, where);
   }
 }
@@ -107,12 +109,14 @@ void expect_rules_hold_everywhere(const std::string& field) {
 
 TEST(PlainField, AgreesWithTheNumberRulesOnEveryShape) {
   const char* fields[] = {
+      // clang-format off
       "0", "7", "-7", "12", "123", "1234", "12345", "-12345", "00000", "-0", "00012",
       "32767", "-32768", "32768", "-32769", "99999", "-99999", "123456", "000001",
       "", "-", "--1", "+1", " 1", "1 ", "1.5", "2.5", "1e2", "1E2", "1d2", "&H10", "&17",
       "1:2", "9:", ":5", "1/2", "/", "0/", "9;", "1a", "a1", "1-", "1\t", "\t1", "12,34",
       "1:2:3", "99:99", "-1:2", "1234:", "1\x80", "\xb1\xb2", "+32767", "-032768",
       "000000000000032767", "0000000000000032767", "999999999999999999",
+      // clang-format on
   };
   for (const char* field : fields) expect_rules_hold_everywhere(field);
 }

@@ -61,7 +61,9 @@ void settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& conso
   if (!input.rewind()) return;
   TextSurvey survey = survey_file_texts(input);
   if (!input.rewind())
-    throw Failure("Device I/O error").because("cannot read the input again").in_file(state.input_name);
+    throw Failure("Device I/O error")
+        .because("cannot read the input again")
+        .in_file(state.input_name);
   KanjiEncoding chosen = chosen_encoding(survey);
   if (chosen == KanjiEncoding::none) return;
   state.options.encoding = chosen;
@@ -103,7 +105,6 @@ AutomaticEncoding::AutomaticEncoding(ConverterState& state) : state_(state) {
 
 namespace {
 
-
 // Once the texts read in one encoding only and pass 1 converts in it, the guess cannot move
 // any more: a text not valid in it leaves none. The conversion decodes the same texts in it
 // and notes the first not valid, so the survey stops there and takes that line when it
@@ -130,8 +131,7 @@ void AutomaticEncoding::survey_line(std::string_view line, unsigned long number)
       only_guess_left(survey_, state_.options.encoding) && state_.first_invalid_text_line == 0;
 }
 
-void AutomaticEncoding::follow(KanjiEncoding guess, bool above_ascii_before,
-                               unsigned long number) {
+void AutomaticEncoding::follow(KanjiEncoding guess, bool above_ascii_before, unsigned long number) {
   if (above_ascii_before && !missed_) {
     missed_ = true;
     missed_line_ = number;
@@ -161,8 +161,8 @@ std::string AutomaticEncoding::settle() {
   std::string why = survey_.first_high_line == 0
                         ? "the texts are plain ASCII"
                         : "the texts read as " + std::string(encoding_name(chosen));
-  return "--kanji=auto: " + why + "; converting as with --kanji=" +
-         std::string(kanji_value(chosen));
+  return "--kanji=auto: " + why +
+         "; converting as with --kanji=" + std::string(kanji_value(chosen));
 }
 
 void AutomaticEncoding::cannot_read_again() const {

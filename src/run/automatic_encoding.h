@@ -1,12 +1,12 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "base/byte_sink.h"
 #include "base/converter_state.h"
 #include "base/line_reader.h"
 #include "base/message_sink.h"
-
-#include <string>
-#include <string_view>
 
 namespace vxt {
 

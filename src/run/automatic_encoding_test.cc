@@ -57,8 +57,8 @@ RunResult run_with(const std::string& input, const char* kanji, bool from_pipe =
   result.fs.standard_input = input;
   result.fs.standard_input_rewindable = !from_pipe;
   test::ScriptedConsole console;
-  result.status = run_conversion({from_pipe ? "-" : "fig", "out", kanji}, console, console,
-                                 result.fs);
+  result.status =
+      run_conversion({from_pipe ? "-" : "fig", "out", kanji}, console, console, result.fs);
   result.shown = console.shown;
   return result;
 }
@@ -88,10 +88,12 @@ TEST(AutomaticEncoding, GivesTheResultOfTheEncodingNamedFromAFileOrAPipe) {
     bool from_pipe;
     bool converts;
   } cases[] = {
+      // clang-format off
       {"told at once, file", kHead + "%,0,note\r\nK,0,\x82\xA0,\r\nS,0,\xC3\xA9,\r\n", false, true},
       {"told at once, pipe", kHead + "%,0,note\r\nK,0,\x82\xA0,\r\nS,0,\xC3\xA9,\r\n", true, true},
       {"guess overturned, file", kHead + "%,0,note\r\nS,0,\xC3\xA9,\r\nK,0,\x82\xA0,\r\n", false, true},
       {"guess overturned, pipe", kHead + "%,0,note\r\nS,0,\xC3\xA9,\r\nK,0,\x82\xA0,\r\n", true, false},
+      // clang-format on
   };
   for (const Case& c : cases) {
     RunResult named = run_with(c.file, "--kanji=sjis", c.from_pipe);
@@ -121,6 +123,7 @@ TEST(AutomaticEncoding, GivesTheResultOfTheEncodingNamedFromAFileOrAPipe) {
 // in the encoding that it chose, or the one line where it chose none.
 TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
   const std::string texts[] = {
+      // clang-format off
       "ab",             // ASCII
       "\x82\xA0",       // Shift_JIS only
       "\xE0\xA1",       // EUC-JP, and Shift_JIS of an upper lead
@@ -129,6 +132,7 @@ TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
       "\xE3\x81\x82",   // UTF-8 only
       "\xB6\xC0",       // Shift_JIS and EUC-JP alike
       "\x80",           // none
+      // clang-format on
   };
   const char* records[] = {"S,0,", "K,0,", "Q,0,"};
   for (unsigned seed = 1; seed <= 400; ++seed) {
@@ -144,8 +148,8 @@ TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
     if (chosen == KanjiEncoding::none) {
       EXPECT_EQ(automatic.status, 2);
       EXPECT_EQ(automatic.shown, "vxtconv: fig.vxt: --kanji=auto: the text " +
-                                     reading_advice(survey) + "; " +
-                                     std::string(kCodePageAdvice) + "\n");
+                                     reading_advice(survey) + "; " + std::string(kCodePageAdvice) +
+                                     "\n");
       continue;
     }
     RunResult named = run_with(file, ("--kanji=" + std::string(kanji_value(chosen))).c_str());
@@ -162,8 +166,8 @@ TEST(AutomaticEncoding, HeldWarningsEndAStrictRun) {
   test::FakeFileSystem named_fs, automatic_fs;
   named_fs.files["fig.vxt"] = automatic_fs.files["fig.vxt"] = file;
   test::ScriptedConsole named, automatic;
-  int named_status = run_conversion({"fig", "out", "--kanji=sjis", "--strict"}, named, named,
-                                    named_fs);
+  int named_status =
+      run_conversion({"fig", "out", "--kanji=sjis", "--strict"}, named, named, named_fs);
   int automatic_status = run_conversion({"fig", "out", "--kanji=auto", "--strict"}, automatic,
                                         automatic, automatic_fs);
   ASSERT_NE(named.shown.find("--strict: the warning above ends the run"), std::string::npos)
@@ -194,7 +198,8 @@ TEST(AutomaticEncoding, TheTextsAfterAFailingRecordStillCount) {
       << told.shown;
   RunResult untold = run_auto(kHead + "%,0,note\r\nL,x\r\nK,0,\x80,\r\n");
   EXPECT_EQ(untold.status, 2);
-  EXPECT_TRUE(untold.shown.starts_with("vxtconv: fig.vxt: --kanji=auto: the text ")) << untold.shown;
+  EXPECT_TRUE(untold.shown.starts_with("vxtconv: fig.vxt: --kanji=auto: the text "))
+      << untold.shown;
   EXPECT_EQ(untold.shown.find('\n'), untold.shown.size() - 1) << untold.shown;
 }
 

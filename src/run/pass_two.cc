@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 #include <memory>
+#include <string>
 
-#include "base/line_control.h"
 #include "base/failure.h"
+#include "base/line_control.h"
 #include "base/line_reader.h"
 #include "base/std_compat.h"
 #include "svg/write_svg.h"
@@ -188,8 +188,9 @@ void draw_svg(const ConverterState& state, WorkFile& work, unsigned long lines, 
   SvgStars progress(stars, out);
   svg::Frame frame{state.box.xmin, state.box.ymin, sub16(state.box.xmax, state.box.xmin),
                    sub16(state.box.ymax, state.box.ymin)};
-  svg::write_svg(frame, state.input_name, [&]() -> ByteSource& { return work.reopen_for_reading(); },
-                 out, progress);
+  svg::write_svg(
+      frame, state.input_name, [&]() -> ByteSource& { return work.reopen_for_reading(); }, out,
+      progress);
 }
 
 // Pass 2. Every line that the handlers wrote ends with CR LF; as long as the text holds no

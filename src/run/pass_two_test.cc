@@ -73,8 +73,8 @@ Copy pass_two_of(const std::string& work, long long interval, size_t block,
 void expect_line_reading_result(const std::string& work, long long interval, size_t block,
                                 const std::vector<size_t>& reads, WorkLines kind) {
   Copy copy = pass_two_of(work, interval, block, reads, kind);
-  std::string where = "work '" + work + "', interval " + std::to_string(interval) +
-                      ", block " + std::to_string(block) + ", reads";
+  std::string where = "work '" + work + "', interval " + std::to_string(interval) + ", block " +
+                      std::to_string(block) + ", reads";
   for (size_t size : reads) where += " " + std::to_string(size);
   long long lines = lines_in(work);
   ASSERT_EQ(copy.file_bytes, copied_by_lines(work, interval, false)) << where;
@@ -87,6 +87,7 @@ void expect_line_reading_result(const std::string& work, long long interval, siz
 // somewhere, with bytes of an earlier read still in the buffer behind the end of a short one.
 TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
   const std::string works[] = {
+      // clang-format off
       "ab\r\n",
       "ab\r\ncd\r\n\r\nefg\r\nh\r\n",
       "%,0,a\r\n%,0,bc\r\nxyz\r\n12345678\r\n1234567\r\n",
@@ -97,6 +98,7 @@ TEST(PassTwo, GivesTheLineReadingResultAtEveryBlockAndReadSize) {
       "ab\r\ncd",                       // an unfinished last line
       "ab\r\ncd\r",                     // a CR as the last byte
       "a\tb\r\n\tc\td\r\n",             // tabs are text
+      // clang-format on
   };
   for (const std::string& work : works)
     for (long long interval : {1, 2, 3})

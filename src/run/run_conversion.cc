@@ -64,8 +64,9 @@ void check_header(ConverterState& state, LineReader& input) {
   input.read_first_line(state.record_line);
   if (state.record_line == kVxtHeader) return;
   throw Failure(FailureKind::header_check,
-                "\a" "The file " + as_shown(*state.console, state.input_name) +
-                    " is not a proper VXT file.")
+                "\a"
+                "The file " +
+                    as_shown(*state.console, state.input_name) + " is not a proper VXT file.")
       .because(header_cause(state.record_line));
 }
 
@@ -152,8 +153,8 @@ void refuse_warnings_if_strict(const ConverterState& state, const MessageSink& c
   if (!state.options.strict || warnings == 0) return;
   std::string which = warnings == 1 ? std::string("the warning above ends")
                                     : "the " + std::to_string(warnings) + " warnings above end";
-  std::string output = state.output_name == kConsoleName ? std::string("the picture")
-                                                         : state.output_name;
+  std::string output =
+      state.output_name == kConsoleName ? std::string("the picture") : state.output_name;
   throw Failure(FailureKind::refused, "")
       .because("--strict: " + which + " the run; " + output + " was not written")
       .in_file(state.input_name);
@@ -237,9 +238,9 @@ void write_latex(const ConverterState& state, const WorkResult& work, OutputFile
 void write_picture(const ConverterState& state, const WorkResult& work, PictureDestination target,
                    Console& console, FileSystem& fs) {
   bool to_console = target.plan == nullptr;
-  std::unique_ptr<OutputFile> output =
-      to_console ? std::make_unique<ConsoleOutput>(console)
-                 : fs.create_output(std::move(target.plan), target.input);
+  std::unique_ptr<OutputFile> output = to_console
+                                           ? std::make_unique<ConsoleOutput>(console)
+                                           : fs.create_output(std::move(target.plan), target.input);
   Stars stars{console, work.tally / 80 + 1, to_console, state.options.quiet};
   LineWriter out(*output);
   // A terminal is shown the picture as the line rules read it; a file or a pipe takes the
@@ -278,8 +279,8 @@ void start_again(ConverterState& state) {
 // texts do not tell it. Where the guess of pass 1 missed, pass 1 runs again in the settled
 // encoding, and only then shows its messages. Against a survey that read the whole input before
 // pass 1: 0.80x the time on a 10 MB string-heavy drawing (hyperfine, 30 runs).
-WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& source,
-                                        Console& console, FileSystem& fs) {
+WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& source, Console& console,
+                                        FileSystem& fs) {
   AutomaticEncoding automatic(state);
   HeldMessages held(console, fs);
   state.console = &held;

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal/console.h"
 #include "platform/placement/file_system.h"
+#include "platform/terminal/console.h"
 #include "platform/terminal/terminal.h"
 
 namespace vxt {

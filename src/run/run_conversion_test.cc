@@ -13,7 +13,8 @@ namespace vxt {
 namespace {
 
 const std::string kHead = " Vextal VXT file\r\nignored\r\n";
-const std::string kBanner = "Vextal File Converter from VXT to 'eepic.style' (ver. 0.5e) 2/25/1998\n";
+const std::string kBanner =
+    "Vextal File Converter from VXT to 'eepic.style' (ver. 0.5e) 2/25/1998\n";
 
 struct RunResult {
   int status;
@@ -86,6 +87,7 @@ TEST(RunConversion, ALoneLineFeedInACrLfFileNamesTheRecordItSwallowed) {
     std::string file;
     std::string shown;
   } cases[] = {
+      // clang-format off
       {kHead + "L,2,1,2,\nQ,0,x,\r\n",
        kBanner + "vxtconv: fig.vxt:3" + warning + "\"Q,0,x,\", were read as part of this line\n**\n"},
       // Of two, the first LF ends the record as meant: the quote starts after it.
@@ -97,6 +99,7 @@ TEST(RunConversion, ALoneLineFeedInACrLfFileNamesTheRecordItSwallowed) {
       // An LF file has LF line ends throughout; an LF before the last character loses nothing.
       {" Vextal VXT file\nx\nQ,0,x,\nQ,0,y,\n", kBanner + "**\n"},
       {kHead + "Q,0,x\n,\r\n", kBanner + "*\n"},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(run(c.file).shown, c.shown) << c.file;
 }
@@ -214,8 +217,8 @@ TEST(RunConversion, OnATerminalTheOriginalsTextsShowControlBytes) {
               kBanner + "\n\aThe file " + esc("n\x1b", "n\\x1B") +
                   ".vxt is not a proper VXT file.\n\n"
                   "vxtconv: n\\x1B.vxt:1: the first line is \"bad\", not \" Vextal VXT file\"\n");
-    EXPECT_NE(shown("gone\x1b", "").find("! I can't find the file `" + esc("gone\x1b", "gone\\x1B") +
-                                         ".vxt'.\n"),
+    EXPECT_NE(shown("gone\x1b", "")
+                  .find("! I can't find the file `" + esc("gone\x1b", "gone\\x1B") + ".vxt'.\n"),
               std::string::npos);
   }
 }
@@ -243,6 +246,7 @@ TEST(RunConversion, RejectsAFileWithoutTheHeaderAndSaysWhatItHolds) {
     std::string first;
     std::string added;
   } cases[] = {
+      // clang-format off
       {" Vextal VXT file \r\n", "vxtconv: fig.vxt:1: the first line is \" Vextal VXT file \"" + kNot},
       {"Vextal VXT file\r\n", "vxtconv: fig.vxt:1: the first line is \"Vextal VXT file\"" + kNot},
       {" vextal VXT file\r\n", "vxtconv: fig.vxt:1: the first line is \" vextal VXT file\"" + kNot},
@@ -252,6 +256,7 @@ TEST(RunConversion, RejectsAFileWithoutTheHeaderAndSaysWhatItHolds) {
       {"\x82\xa0\t\"Vextal\" VXT file, saved by a tool that writes more than we show\r\n",
        "vxtconv: fig.vxt:1: the first line is \"\\x82\\xA0\\t\\\"Vextal\\\" VXT file, saved by a\"..." +
            kNot},
+      // clang-format on
   };
   for (const Case& c : cases) {
     RunResult result = run(c.first + "x\r\nQ,0,x,\r\n");
@@ -319,6 +324,7 @@ TEST(RunConversion, AnOverflowNamesTheScaleAndWhereItCameFrom) {
     std::string scale;
     std::string shown;
   } cases[] = {
+      // clang-format off
       {"-200", kBanner + "\nOverflow in module VXTCONVM at address 0000:0003\n"
                          "vxtconv: fig.vxt:3: parameter 1 is 20000; at the scale 200 % from the "
                          "command line it becomes 40000, outside -32768 to 32767\n"},
@@ -328,6 +334,7 @@ TEST(RunConversion, AnOverflowNamesTheScaleAndWhereItCameFrom) {
       {"-1e45", "\nOverflow in module VXTCONVM at address 0000:0000\n"
                 "vxtconv: the scale \"1E45\" % from the command line lies beyond the range of "
                 "32-bit reals\n"},
+      // clang-format on
   };
   for (const Case& c : cases) {
     RunResult result = run(kHead + "L,4,20000,0,30000,0,\r\n", {"fig", "out", c.scale});
@@ -338,7 +345,9 @@ TEST(RunConversion, AnOverflowNamesTheScaleAndWhereItCameFrom) {
 
 TEST(RunConversion, EmptyLinesThatEndTheFileAreNoRecords) {
   RunResult plain = run(kHead + "Q,0,x,\r\nZ,1,5,\r\n");
-  for (std::string ending : {"\r\n", "\r\n\r\n\r\n", "\r\n\r", "\r\n\r\n\x1a" "Q,0,y,"}) {
+  for (std::string ending : {"\r\n", "\r\n\r\n\r\n", "\r\n\r",
+                             "\r\n\r\n\x1a"
+                             "Q,0,y,"}) {
     RunResult result = run(kHead + "Q,0,x,\r\nZ,1,5," + ending);
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.fs.files["out.tex"], plain.fs.files["out.tex"]);
@@ -356,8 +365,9 @@ TEST(RunConversion, AFailedOutputWriteDiscardsTheOutput) {
   console.terminals = true;
   EXPECT_EQ(run_conversion({"fig", "out"}, console, console, result.fs), 1);
   // The star of the first line is shown before the buffered write fails.
-  EXPECT_EQ(console.shown, kBanner + "*\nDisk full in module VXTCONVM at address 0000:0003\n\n"
-                                     "Hit any key to return to system\n");
+  EXPECT_EQ(console.shown, kBanner +
+                               "*\nDisk full in module VXTCONVM at address 0000:0003\n\n"
+                               "Hit any key to return to system\n");
   EXPECT_EQ(console.keys_waited, 1);
   EXPECT_EQ(result.fs.files.count("out.tex"), 0u);
   EXPECT_EQ(result.fs.log.back(), "remove work");

@@ -23,9 +23,11 @@ std::string written(Write write) {
 
 TEST(SvgCanvas, NumbersHaveTwoDecimalsAtMost) {
   const std::pair<double, const char*> cases[] = {
+      // clang-format off
       {0, "0"},         {100, "100"},       {0.1, "0.1"},     {2.25, "2.25"},
       {1.999, "2"},     {-3.456, "-3.46"},  {-0.004, "0"},    {351.4598, "351.46"},
       {-200, "-200"},   {12.3049, "12.3"},
+      // clang-format on
   };
   for (const auto& [value, text] : cases)
     EXPECT_EQ(written([&](LineWriter& out) { put_number(out, value); }), text) << value;
@@ -33,6 +35,7 @@ TEST(SvgCanvas, NumbersHaveTwoDecimalsAtMost) {
 
 TEST(SvgCanvas, TextIsEscapedAndKeepsOnlyWholeUtf8) {
   const std::pair<std::string, std::string> cases[] = {
+      // clang-format off
       {"a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d'"},
       {"\x01z\x7F", "z"},
       {"\xC3\xA9", "\xC3\xA9"},                  // two bytes
@@ -45,6 +48,7 @@ TEST(SvgCanvas, TextIsEscapedAndKeepsOnlyWholeUtf8) {
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},          // a surrogate
       {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
       {"\xF5\x80", "\uFFFD\uFFFD"},
+      // clang-format on
   };
   for (const auto& [text, xml] : cases)
     EXPECT_EQ(written([&](LineWriter& out) { put_xml_text(out, text); }), xml) << text;

@@ -29,11 +29,11 @@ inline const std::string kDisarm = "%,0,x,";
 inline constexpr Box kStartBox{21000, 0, 0, -21000};
 
 struct RecordCase {
-  std::string name;                ///< test name: letters, digits and "_" only
+  std::string name;                  ///< test name: letters, digits and "_" only
   std::vector<std::string> records;  ///< record lines, without line ends
   std::vector<std::string> lines;    ///< the work-file lines, without their CR LF
-  long long tally;                 ///< `line_tally` afterwards
-  std::optional<Box> box = {};     ///< the bounding box afterwards, when checked
+  long long tally;                   ///< `line_tally` afterwards
+  std::optional<Box> box = {};       ///< the bounding box afterwards, when checked
   float scale = 1.0f;
   int16_t noblcknarrw = 0;
 };

@@ -13,7 +13,8 @@ inline constexpr int kFirstPrintable = 32;
 inline constexpr int kStyleRows = 4;
 
 /// Widths in thousandths of the point size: style 0 for codes 32..126, then styles 1, 2 and 3.
-inline constexpr std::array<int16_t, kStyleRows * kPrintableCodes> kCharWidthList = {
+inline constexpr std::array<int16_t, (kStyleRows * kPrintableCodes)> kCharWidthList = {
+    // clang-format off
     333, 278, 500, 833, 500, 833, 778, 250, 389, 389, 500, 778, 167, 778, 278, 500,
     500, 500, 500, 500, 500, 500, 500, 500, 500, 500, 278, 278, 778, 778, 778, 472,
     778, 750, 708, 722, 764, 681, 653, 785, 750, 386, 514, 778, 625, 917, 750, 778,
@@ -41,6 +42,7 @@ inline constexpr std::array<int16_t, kStyleRows * kPrintableCodes> kCharWidthLis
     787, 855, 859, 650, 796, 881, 866, 1160, 866, 866, 709, 356, 414, 356, 575, 426,
     414, 591, 532, 479, 591, 479, 378, 532, 591, 356, 356, 532, 350, 944, 650, 538,
     591, 532, 502, 487, 385, 621, 532, 768, 561, 562, 491, 548, 304, 548, 575,
+    // clang-format on
 };
 
 /// Table of `char_widths` rows by style, laid out from the built-in list.

@@ -24,8 +24,8 @@ struct Written {
 };
 
 void PrintTo(const Written& w, std::ostream* out) {
-  *out << "'" << w.text << "' pen (" << w.pen_x << ", " << w.pen_y << ") console '"
-       << w.console << "' " << w.failure;
+  *out << "'" << w.text << "' pen (" << w.pen_x << ", " << w.pen_y << ") console '" << w.console
+       << "' " << w.failure;
 }
 
 struct Setting {
@@ -61,11 +61,12 @@ TEST(WriteCharacters, OnePassGivesWhatTheCharactersGive) {
   std::mt19937 random(20);
   // Bytes that LaTeX needs escaped, blanks, backslash runs, controls, and characters above
   // ASCII of each encoding, valid and not, whole and cut.
-  const std::vector<std::string> pieces = {
+  const std::vector<std::string> pieces = {// clang-format off
       "a", "Z", "0", " ", ",", "\\", "\\\\", "#", "$", "%", "&", "_", "{", "}", "<", ">",
       "-", "|", "^", "~", "(", ")", "\t", "\x7f", std::string(1, '\0'), "\x82\xa0",
       "\x88\x9f", "\x81", "\xa0", "\xb1", "\xff", "\xa4\xa2", "\x8e\xb1", "\x8f\xb0\xa1",
       "\xe3\x81\x82", "\xe3\x81", "\xf0\x9f\x98\x80", "\xc3\xa9", "\xed\xa0\x80", "\x82"};
+  // clang-format on
   std::uniform_int_distribution<size_t> pick(0, pieces.size() - 1);
   std::uniform_int_distribution<int> length(0, 10), style(-1, 4), size(0, 8);
   std::uniform_int_distribution<int> pen(-32768, 32767);

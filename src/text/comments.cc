@@ -48,14 +48,14 @@ void copy_as_comment(ConverterState& state) {
   if (record.command_letter == "%" && !state.options.quiet) {
     // In pieces, so that a long comment is shown without a copy of it.
     MessageSink& console = *state.console;
-    put_record_text(state, [&](std::string_view piece) { write_shown(console, piece); },
-                    first_invalid);
+    put_record_text(
+        state, [&](std::string_view piece) { write_shown(console, piece); }, first_invalid);
     console.line_end();
   }
   LineWriter& work = *state.work;
   if (record.command_letter != "%") work.put('%');
-  int invalid = put_record_text(state, [&](std::string_view piece) { work.put(piece); },
-                                first_invalid);
+  int invalid = put_record_text(
+      state, [&](std::string_view piece) { work.put(piece); }, first_invalid);
   work.end_line();
   warn_invalid_bytes(state, invalid, first_invalid,
                      {record.command_letter, record.count_text, record.tail_text});

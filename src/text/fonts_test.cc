@@ -29,6 +29,7 @@ TEST(TextFonts, RecordSelectsCommandSizeAndDirection) {
     bool vertical_font = false;
     std::string declarations = "";
   } cases[] = {
+      // clang-format off
       // The size snaps down to the nearest of the nine point sizes, from 8 to 25 points.
       {.size = 10, .command = "\\xpt\\rm", .size_index = 2},
       {.size = 13, .command = "\\xiipt\\rm", .size_index = 4},
@@ -70,6 +71,7 @@ TEST(TextFonts, RecordSelectsCommandSizeAndDirection) {
       // A style outside 0..3 selects roman.
       {.style = 7, .size = 25, .command = "\\xxvpt\\rm", .size_index = 8},
       {.style = -1, .command = "\\xpt\\rm", .size_index = 2},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;

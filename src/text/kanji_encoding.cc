@@ -117,12 +117,9 @@ DecodedChar decode_char(std::string_view text, KanjiEncoding encoding) {
   if (first < 0x80) return {first, 1, true};
   if (is_single_byte(encoding)) return looked_up(code_page(encoding)[first - 0x80u], 1);
   switch (encoding) {
-    case KanjiEncoding::sjis:
-      return decode_sjis(text);
-    case KanjiEncoding::euc:
-      return decode_euc(text);
-    default:
-      return decode_utf8(text);
+    case KanjiEncoding::sjis: return decode_sjis(text);
+    case KanjiEncoding::euc: return decode_euc(text);
+    default: return decode_utf8(text);
   }
 }
 

@@ -45,7 +45,6 @@ inline int utf8_bytes(char32_t code, std::array<char, 4>& out) {
   return length;
 }
 
-
 /// Hands `text` to `put` in pieces: runs of ASCII bytes as they stand, and each character above
 /// ASCII decoded in `encoding` as its UTF-8 bytes (U+FFFD where the bytes are not valid).
 /// Returns how many sequences were not valid; `first_invalid` gets the first of them.

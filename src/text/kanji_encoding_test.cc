@@ -28,6 +28,7 @@ TEST(KanjiEncoding, DecodesCharactersOfTheCodeCharts) {
   constexpr auto euc = KanjiEncoding::euc;
   constexpr auto utf8 = KanjiEncoding::utf8;
   const DecodeCase cases[] = {
+      // clang-format off
       {sjis, "\x88\x9F", 0x4E9C, 2},      // 16-01, the first kanji of level 1
       {sjis, "\x88\xA0", 0x5516, 2},      // 16-02
       {sjis, "\x98\x72", 0x8155, 2},      // 47-51, the last of level 1
@@ -76,6 +77,7 @@ TEST(KanjiEncoding, DecodesCharactersOfTheCodeCharts) {
       {KanjiEncoding::latin1, "\x80", 0x80, 1},
       {KanjiEncoding::latin1, "\xFF", 0xFF, 1},
       {KanjiEncoding::cp437, "A", 'A', 1},
+      // clang-format on
   };
   for (const DecodeCase& c : cases) {
     DecodedChar decoded = decode_char(c.bytes, c.encoding);
@@ -93,9 +95,11 @@ TEST(KanjiEncoding, ACharacterCutAtTheEndOfTheTextIsNotValid) {
     std::string_view whole;
     size_t size;
   } cases[] = {
+      // clang-format off
       {KanjiEncoding::sjis, "\x88\x9F", 1}, {KanjiEncoding::euc, "\xB0\xA1", 1},
       {KanjiEncoding::euc, "\x8E\xB1", 1},  {KanjiEncoding::euc, "\x8F\xB0\xA1", 2},
       {KanjiEncoding::utf8, "\xE4\xBA\x9C", 2},
+      // clang-format on
   };
   for (const Case& c : cases) {
     DecodedChar decoded = decode_char(c.whole.substr(0, c.size), c.encoding);
@@ -107,8 +111,8 @@ TEST(KanjiEncoding, ACharacterCutAtTheEndOfTheTextIsNotValid) {
 // Windows 1252 leaves five bytes unassigned; every other page assigns all 128.
 TEST(KanjiEncoding, OnlyTheFiveUnassignedBytesOfWindows1252AreNotValid) {
   const std::string unassigned = "\x81\x8D\x8F\x90\x9D";
-  for (KanjiEncoding page : {KanjiEncoding::cp437, KanjiEncoding::cp850, KanjiEncoding::cp1252,
-                             KanjiEncoding::latin1}) {
+  for (KanjiEncoding page :
+       {KanjiEncoding::cp437, KanjiEncoding::cp850, KanjiEncoding::cp1252, KanjiEncoding::latin1}) {
     for (int byte = 0x80; byte <= 0xFF; ++byte) {
       std::string text(1, static_cast<char>(byte));
       bool invalid = page == KanjiEncoding::cp1252 && unassigned.find(text) != std::string::npos;
@@ -129,6 +133,7 @@ TEST(KanjiEncoding, InvalidSequencesTakeOnlyTheBytesThatBeginACharacter) {
   constexpr auto euc = KanjiEncoding::euc;
   constexpr auto utf8 = KanjiEncoding::utf8;
   const DecodeCase cases[] = {
+      // clang-format off
       {sjis, "\x88", kReplacement, 1},           // a lead byte at the end
       {sjis, "\x88 ", kReplacement, 1},          // a trail byte out of range
       {sjis, "\x88\x7F", kReplacement, 1},
@@ -164,6 +169,7 @@ TEST(KanjiEncoding, InvalidSequencesTakeOnlyTheBytesThatBeginACharacter) {
       {utf8, "\xE4\xBA" "A", kReplacement, 2},
       {utf8, "\xF0\x9F\x98", kReplacement, 3},
       {utf8, "\xFF", kReplacement, 1},
+      // clang-format on
   };
   for (const DecodeCase& c : cases) expect_decodes(c);
 }

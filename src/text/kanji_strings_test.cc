@@ -43,6 +43,7 @@ TEST(KanjiStrings, WritesUtf8AndMeasuresTheShiftJisBytes) {
     std::string text;
     int16_t pen_x;
   } cases[] = {
+      // clang-format off
       {kSjis, "K,0,\x88\x9F\x82\xA0,", "\xE4\xBA\x9C\xE3\x81\x82", 4 * 321},
       {kEuc, "K,0,\xB0\xA1\xA4\xA2,", "\xE4\xBA\x9C\xE3\x81\x82", 4 * 321},
       {kUtf8, "K,0,\xE4\xBA\x9C\xE3\x81\x82,", "\xE4\xBA\x9C\xE3\x81\x82", 4 * 321},
@@ -75,6 +76,7 @@ TEST(KanjiStrings, WritesUtf8AndMeasuresTheShiftJisBytes) {
       {KanjiEncoding::cp437, "K,0,\xC4x,", "\xE2\x94\x80x", 2 * 321},
       {KanjiEncoding::cp1252, "S,0,\x80 ,", "\xE2\x82\xAC~", 2 * 117},
       {KanjiEncoding::latin1, "S,0,\xE9%,", "\xC3\xA9\\%", 117 + 292},
+      // clang-format on
   };
   for (const Case& c : cases) {
     StringRun result = run(c.encoding, {"F,6,0,0,10,0,0,0,", c.record});
@@ -131,8 +133,7 @@ TEST(KanjiStrings, ARotatedStringMovesUpByTheShiftJisBytes) {
 // Two rows of K text at 10 points stand 271 (single 270.964...) each: 541.929 in all, 596
 // with the row spacing; four rows 1083.857, 1192.
 TEST(KanjiStrings, AStackHasOneCharacterPerRow) {
-  const std::string a = "\xE4\xBA\x9C", b = "\xE5\x94\x96", c = "\xE3\x81\x82",
-                    d = "\xE3\x81\x84";
+  const std::string a = "\xE4\xBA\x9C", b = "\xE5\x94\x96", c = "\xE3\x81\x82", d = "\xE3\x81\x84";
   struct Case {
     KanjiEncoding encoding;
     std::string two;
@@ -149,8 +150,7 @@ TEST(KanjiStrings, AStackHasOneCharacterPerRow) {
     state.options.norotate = 1;
     state.box = BoundingBox{-100, 100, -100, 5000};
     EXPECT_EQ(test::run_records(fixture, {"F,6,0,0,10,0,0,1,", "K,0," + k.two + ","}),
-              "% string\r\n\\put(-361,0){{\\xpt\\rm \\shortstack{" + a + " \\\\ " + c +
-                  "}}}\r\n");
+              "% string\r\n\\put(-361,0){{\\xpt\\rm \\shortstack{" + a + " \\\\ " + c + "}}}\r\n");
     EXPECT_EQ(state.pen_x, 0);
     EXPECT_EQ(state.pen_y, -596);
 
@@ -162,8 +162,11 @@ TEST(KanjiStrings, AStackHasOneCharacterPerRow) {
     split.state.pen_x = 1000;
     EXPECT_EQ(test::run_records(split, {"F,6,0,0,10,0,0,1,", "K,0," + k.four + ","}),
               "% string\r\n"
-              "\\put(639,0){{\\xpt\\rm \\shortstack{" + c + " \\\\ " + d + "}}}\r\n"
-              "\\put(286,0){{\\xpt\\rm\\shortstack{" + a + " \\\\ " + b + "}}}\r\n");
+              "\\put(639,0){{\\xpt\\rm \\shortstack{" +
+                  c + " \\\\ " + d +
+                  "}}}\r\n"
+                  "\\put(286,0){{\\xpt\\rm\\shortstack{" +
+                  a + " \\\\ " + b + "}}}\r\n");
     EXPECT_EQ(split.state.pen_x, 1000);
     EXPECT_EQ(split.state.pen_y, -596);
     expect_box(split.state.box, 0, 10000, -9000, 596);

@@ -99,8 +99,8 @@ void warn_invalid_bytes(ConverterState& state, int count, std::string_view first
                         std::initializer_list<std::string_view> texts) {
   if (count == 0) return;
   if (state.first_invalid_text_line == 0) state.first_invalid_text_line = state.line_number;
-  std::string what = count == 1 ? std::string("a byte sequence")
-                                : std::to_string(count) + " byte sequences";
+  std::string what =
+      count == 1 ? std::string("a byte sequence") : std::to_string(count) + " byte sequences";
   std::string text = what + " not valid in " + std::string(encoding_name(state.options.encoding)) +
                      " (" + (count == 1 ? "" : "the first: ") + hex_bytes(first) +
                      (count == 1 ? ") is" : ") are") + " written as U+FFFD";
@@ -117,13 +117,15 @@ void warn_unset_text(const ConverterState& state, const StringNotes& notes) {
   if (survey.first_high_line == 0) return;
   std::string how;
   if (notes.unset_in_s && notes.unset_in_k)
-    how = "S and K strings hold bytes above 127, set as blanks in S strings and written as they "
-          "stand in K strings";
+    how =
+        "S and K strings hold bytes above 127, set as blanks in S strings and written as they "
+        "stand in K strings";
   else if (notes.unset_in_s)
     how = "S strings hold bytes above 127, which are set as blanks";
   else
-    how = "K strings hold bytes above 127, which are written as they stand (for platex with "
-          "its -kanji option)";
+    how =
+        "K strings hold bytes above 127, which are written as they stand (for platex with "
+        "its -kanji option)";
   std::string advice = "the text " + reading_advice(survey);
   if (chosen_encoding(survey) != KanjiEncoding::none)
     advice += " (or --kanji=auto) to write it as UTF-8";

@@ -56,6 +56,7 @@ TEST(StringChecks, WithoutKanjiTheSpecialsOfAKStringAreNamedAndWrittenAsTheyStan
     std::string record;
     std::string message;
   } cases[] = {
+      // clang-format off
       {"K,0,50%{x},", kLine + "the K string holds TeX's special characters \"%\" \"{\" \"}\"" + rest},
       {"K,0,##_,", kLine + "the K string holds TeX's special characters \"#\" \"_\"" + rest},
       {"K,0,a^b~c$&,",
@@ -64,6 +65,7 @@ TEST(StringChecks, WithoutKanjiTheSpecialsOfAKStringAreNamedAndWrittenAsTheyStan
       {"K,0,\x95\x5C\x83\x7B,", ""},
       {"K,0,a-b<c>|,", ""},
       {"S,0,50%{x},", ""},
+      // clang-format on
   };
   for (const Case& c : cases) {
     Checked result = check(KanjiEncoding::none, {c.record});
@@ -86,6 +88,7 @@ TEST(StringChecks, WithoutKanjiTheBytesAbove127OfAllStringsGetOneWarningAtTheEnd
     std::vector<std::string> records;
     std::string message;
   } cases[] = {
+      // clang-format off
       {{"S,0,plain,", "K,0,also plain,", "Q,0,caf\xC3\xA9,"}, ""},
       {{"S,0,caf\xC3\xA9,", "S,0,Gr\xC3\xBC\xC3\x9F" "e,"},
        kLine + s_only +
@@ -104,6 +107,7 @@ TEST(StringChecks, WithoutKanjiTheBytesAbove127OfAllStringsGetOneWarningAtTheEnd
            "the text is valid in none of UTF-8 (line 7), Shift_JIS (line 8) and EUC-JP "
            "(line 7): with --kanji=utf8, --kanji=sjis or --kanji=euc the bytes not valid "
            "become U+FFFD" + code_pages},
+      // clang-format on
   };
   for (const Case& c : cases) EXPECT_EQ(check(KanjiEncoding::none, c.records).messages, c.message);
   // With --kanji the strings are decoded, and nothing is left for the end.
@@ -112,8 +116,9 @@ TEST(StringChecks, WithoutKanjiTheBytesAbove127OfAllStringsGetOneWarningAtTheEnd
 
 TEST(StringChecks, TextThatIsUtf8ReadInAnotherEncodingIsWarnedOfOnce) {
   const std::string once =
-      kLine + "the text is valid UTF-8 as well and, read as Shift_JIS, may come out garbled: "
-              "give --kanji=utf8 if it is UTF-8\n";
+      kLine +
+      "the text is valid UTF-8 as well and, read as Shift_JIS, may come out garbled: "
+      "give --kanji=utf8 if it is UTF-8\n";
   EXPECT_EQ(check(KanjiEncoding::sjis, {"S,0,caf\xC3\xA9,", "K,0,na\xC3\xAFve,"}).messages, once);
   EXPECT_EQ(check(KanjiEncoding::sjis, {"K,0,\x82\xA0,", "S,0,plain,"}).messages, "");
   EXPECT_EQ(check(KanjiEncoding::utf8, {"K,0,\xE3\x81\x82,"}).messages, "");

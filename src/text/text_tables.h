@@ -46,8 +46,8 @@ inline constexpr KanjiFontTable ascii_kanji_font_commands = {{
 inline constexpr int kKanjiHeight = 4;
 
 /// Bits of the single height factors (line height / point size) of styles 0..3 and K strings.
-inline constexpr std::array<uint32_t, 5> height_factor_bits = {
-    0x3F2EEEB7, 0x3F2FA4E8, 0x3F2EEEB7, 0x3F2FA4E8, 0x3F455864};
+inline constexpr std::array<uint32_t, 5> height_factor_bits = {0x3F2EEEB7, 0x3F2FA4E8, 0x3F2EEEB7,
+                                                               0x3F2FA4E8, 0x3F455864};
 
 /// Width of every byte of a K string, in thousandths of the point size.
 inline constexpr int16_t kanji_char_width = 915;

@@ -96,9 +96,9 @@ size_t s_string_break(std::vector<TextChar>& text) {
 // bits it would wrap for a label of a dozen characters and lose the head's padding.
 double rows_below_top(const ConverterState& state, size_t n, float height) {
   int16_t room = add16(add16(state.pen_y, state.box.ymax), state.origin_y);
-  return std::floor(static_cast<double>(n) * room /
-                    (static_cast<double>(height) *
-                     static_cast<double>(single_from_bits(kRowSpacingBits))));
+  return std::floor(
+      static_cast<double>(n) * room /
+      (static_cast<double>(height) * static_cast<double>(single_from_bits(kRowSpacingBits))));
 }
 
 // Writes `text` as a \shortstack, one character per row, at the written x of pen x `x`, ends

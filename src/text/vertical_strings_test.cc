@@ -35,6 +35,7 @@ TEST(TextRotated, TurnsTheStringAndMovesThePenUp) {
     BoundingBox box;
     std::optional<long long> tally;
   } cases[] = {
+      // clang-format off
       {"S: by the roman advances of a and b",
        {kTenPointVertical, "S,0,ab,"}, 0, 0,
        "% string\r\n"
@@ -49,6 +50,7 @@ TEST(TextRotated, TurnsTheStringAndMovesThePenUp) {
        "{\\xpt\\rm\\tendm \\makebox(0,0)[bl]{\xA4\xA2%}}%\r\n"
        "\\special{rt 0 0 0}}\r\n",
        2000 - 3 * 321, BoundingBox{830, 1100, -2050, -1087}, std::nullopt},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;
@@ -83,6 +85,7 @@ TEST(TextStacked, StacksSplitsOrShrinks) {
     std::optional<BoundingBox> box_after;
     std::optional<int16_t> size_index;
   } cases[] = {
+      // clang-format off
       {"ab stacks below the top", 0, 1000, 2000, BoundingBox{2000, 0, 0, -1472},
        {kTenPointVertical, "S,0,ab,"},
        "% string\r\n" + stack_line("639,-2000", "\\xpt\\rm ", "a \\\\ b"), 1472, 3,
@@ -131,6 +134,7 @@ TEST(TextStacked, StacksSplitsOrShrinks) {
        "\\font\\FonttenBI=cmbxti10\\relax\r\n" +
            stack_line("430,1689", "\\ixpt\\it ", "a \\\\ b"),
        -2166, std::nullopt, std::nullopt, std::nullopt},
+      // clang-format on
   };
   for (const Case& c : cases) {
     test::StateFixture fixture;

@@ -43,9 +43,9 @@ class NewFileOutput : public OutputFile {
 /// A new output where no file is: mode 0666 less the umask, as a shell redirection makes it.
 std::unique_ptr<OutputFile> create_new_output(OutputTarget target);
 
-/// A replacement of the regular file at the target's name that keeps its owner, mode and extended attributes
-/// (its ACL among them), like `cp -a`; none when the directory refuses a new file or one of
-/// them cannot be read or kept (the target is then written through).
+/// A replacement of the regular file at the target's name that keeps its owner, mode and extended
+/// attributes (its ACL among them), like `cp -a`; none when the directory refuses a new file or one
+/// of them cannot be read or kept (the target is then written through).
 std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target);
 
 }  // namespace vxt

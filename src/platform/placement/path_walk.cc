@@ -58,7 +58,8 @@ void DirHandle::reset() {
 OutputPlace walk_to_output(DirectoryTree& tree, const std::string& name) {
   OutputPlace place;
   std::deque<std::string> rest = components(name);
-  if (rest.empty() || name.back() == '/') return refused(std::move(place), WalkRefusal::system_error, EISDIR);
+  if (rest.empty() || name.back() == '/')
+    return refused(std::move(place), WalkRefusal::system_error, EISDIR);
   if (!enter(tree, tree.open_start(name[0] == '/'), place)) return place;
   int links = 0;
   while (!rest.empty()) {

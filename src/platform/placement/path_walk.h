@@ -52,9 +52,9 @@ class DirHandle {
 /// Why a walk stopped without a place.
 enum class WalkRefusal {
   none,
-  system_error,      ///< the errno says why
-  protected_link,    ///< another user's link in an open sticky directory
-  protected_file,    ///< another user's regular file or FIFO in an open sticky directory
+  system_error,    ///< the errno says why
+  protected_link,  ///< another user's link in an open sticky directory
+  protected_file,  ///< another user's regular file or FIFO in an open sticky directory
 };
 
 /// Where an output name leads: the open directory that holds the file, its name there, and

@@ -154,9 +154,11 @@ TEST(WalkToOutput, RefusesNamesThatLeadNowhereWithTheSystemsError) {
     int error;
   };
   const Case cases[] = {
+      // clang-format off
       {"", EISDIR},          {"dir/", EISDIR},        {"root", EISDIR},
       {"nowhere/out.tex", ENOENT}, {"file/out.tex", ENOTDIR}, {"loop", ELOOP},
       {"empty", ENOENT},
+      // clang-format on
   };
   for (const Case& c : cases) {
     OutputPlace place = walk_to_output(tree, c.name);

@@ -195,7 +195,8 @@ Fd WriteThroughOutput::open_target() {
   if (ops.try_lock(target.get()) == 0) return target;
   if (errno != EAGAIN && errno != EACCES && errno != EINTR)
     fail_errno(errno, name, "cannot lock the output for writing into it");
-  tell_directly(name + ": another process holds a lock on this file; waiting until it lets go "
+  tell_directly(name +
+                ": another process holds a lock on this file; waiting until it lets go "
                 "(Ctrl-C ends the wait)");
   while (ops.lock(target.get()) != 0) {
     if (errno == EINTR) continue;

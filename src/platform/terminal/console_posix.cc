@@ -79,8 +79,8 @@ void PosixConsole::reserve_screen_output(uint64_t size) {
   }
   if (!S_ISREG(info.st_mode) || size == 0) return;
   int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-  off_t at = flags >= 0 && (flags & O_APPEND) != 0 ? info.st_size
-                                                   : ops.seek(STDOUT_FILENO, 0, SEEK_CUR);
+  off_t at =
+      flags >= 0 && (flags & O_APPEND) != 0 ? info.st_size : ops.seek(STDOUT_FILENO, 0, SEEK_CUR);
   if (at < 0) return;
   static_cast<void>(ops.allocate(STDOUT_FILENO, at, static_cast<off_t>(size)));
 }

@@ -88,9 +88,7 @@ TEST_F(OnPseudoTerminal, GoingAwayEndsAnOpenDialogueOnly) {
   }
   EXPECT_TRUE(canonical());
   EXPECT_EQ(shown(), "\x1b[?25h");
-  {
-    PosixTerminal terminal(console);
-  }
+  { PosixTerminal terminal(console); }
   EXPECT_EQ(shown(), "");
 }
 

@@ -305,6 +305,10 @@ TEST(RunConversion, FailuresKeepTheOriginalLineAndAddTheCause) {
       {kHead + "L,2,1,-32769,\r\n", kOverflow + "3\n",
        "vxtconv: fig.vxt:3: record \"L,2,1,-32769,\": parameter 2 \"-32769\" lies outside -32768 "
        "to 32767"},
+      // A number is quoted up to 16 bytes: here 17, the last cut.
+      {kHead + "L,2,1,-0000000000032769,\r\n", kOverflow + "3\n",
+       "vxtconv: fig.vxt:3: record \"L,2,1,-0000000000032769,\": parameter 2 "
+       "\"-000000000003276\"... lies outside -32768 to 32767"},
   };
   for (const Case& c : cases) {
     RunResult result;

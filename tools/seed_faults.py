@@ -2,7 +2,8 @@
 """Seeds one-character faults into source lines and counts those that the quick suite catches.
 
 A fresh random sample of the lines of src/ (not the tests, not test_support/, not the tables
-that a tool writes) is drawn from the seed; in each line one fault is put at a random place: a comparison that takes in or leaves out
+that a tool writes, and only the files that the native build compiles or includes: the
+WebAssembly build's own files would survive every fault) is drawn from the seed; in each line one fault is put at a random place: a comparison that takes in or leaves out
 equality (< and <=, > and >=), == and != swapped, + and - swapped (+= and -= too), * and /, | and
 &, a logical ! left out, a decimal digit one up or down. Every fault is built and, when it builds,
 the quick suite runs on it; a fault that no test fails on survives. The work is done in a copy of
@@ -14,6 +15,7 @@ It prints each fault as it goes and, at the end, the fraction caught and the sur
 with the line before and after. The same seed on the same sources gives the same faults.
 """
 import argparse
+import json
 import os
 import random
 import re
@@ -95,7 +97,27 @@ def is_generated(path):
         return any(GENERATED.search(f.readline()) for _ in range(5))
 
 
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+
+
+def native_files(tree):
+    """The files of src/ that the build configured in tree/build compiles, and the headers they
+    include, directly or through other headers, as paths relative to the tree."""
+    with open(os.path.join(tree, "build", "compile_commands.json"), encoding="utf-8") as f:
+        pending = [os.path.relpath(entry["file"], tree) for entry in json.load(f)]
+    found = set()
+    while pending:
+        path = pending.pop()
+        if path in found or not os.path.isfile(os.path.join(tree, path)):
+            continue
+        found.add(path)
+        with open(os.path.join(tree, path), encoding="utf-8", errors="surrogateescape") as f:
+            pending += [os.path.join("src", name) for name in INCLUDE.findall(f.read())]
+    return found
+
+
 def source_files(tree, under):
+    native = native_files(tree)
     files = []
     for folder, _, names in os.walk(os.path.join(tree, "src")):
         place = os.path.relpath(folder, tree) + "/"
@@ -106,7 +128,7 @@ def source_files(tree, under):
         for name in names:
             path = os.path.join(folder, name)
             if name.endswith((".cc", ".h")) and not name.endswith("_test.cc") and \
-                    not is_generated(path):
+                    os.path.relpath(path, tree) in native and not is_generated(path):
                 files.append(os.path.relpath(path, tree))
     return sorted(files)
 
@@ -150,7 +172,8 @@ class Suite:
         self.exclude = exclude
 
     def configure(self):
-        return run(["cmake", "-S", ".", "-B", "build", "-DVXTCONV_TESTS=ON"], self.tree) == 0
+        return run(["cmake", "-S", ".", "-B", "build", "-DVXTCONV_TESTS=ON",
+                    "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON"], self.tree) == 0
 
     def builds(self):
         return run(["cmake", "--build", "build", "-j", self.jobs], self.tree) == 0

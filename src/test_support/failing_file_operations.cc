@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 
 namespace vxt::test {
 
@@ -47,6 +49,12 @@ int FailingFileOperations::opened(int fd, const std::string& name) {
 }
 
 int FailingFileOperations::open(int dir, const char* name, int flags, mode_t mode) {
+  // No descriptor of ours outlives an exec: a program started from ours would hold the output
+  // open, and its lock with it.
+  if ((flags & O_CLOEXEC) == 0) {
+    std::fprintf(stderr, "open of %s without O_CLOEXEC\n", name);
+    std::abort();
+  }
   std::string shown = (flags & O_TMPFILE) == O_TMPFILE ? "anonymous in " + std::string(name) : name;
   if (fails("open", shown)) return -1;
   return opened(real_.open(dir, name, flags, mode), shown);

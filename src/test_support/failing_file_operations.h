@@ -13,6 +13,7 @@ namespace vxt::test {
 /// The system's file operations with a record of every call, and failures where a test asks
 /// for them: the n-th call of an operation on a name, or the n-th call of all. A call on a
 /// descriptor is on the name it was opened with ("anonymous in DIR" for an O_TMPFILE file).
+/// An open without O_CLOEXEC aborts the test.
 class FailingFileOperations : public FileOperations {
  public:
   /// Fails the `nth` call (from 1) of `operation` (as `calls` names it) on a name containing

@@ -131,8 +131,9 @@ TEST(ReadSome, RetriesAfterASignalAndTakesTheEndAsIt) {
     Scripted ops(c.steps);
     char data[8] = {};
     size_t got = 99;
-    EXPECT_EQ(failure_of([&] { got = read_some(ops, 5, data, sizeof data, "in.vxt", "cannot read"); }),
-              c.failure)
+    EXPECT_EQ(
+        failure_of([&] { got = read_some(ops, 5, data, sizeof data, "in.vxt", "cannot read"); }),
+        c.failure)
         << c.what;
     if (*c.failure == '\0') {
       EXPECT_EQ(got, c.got) << c.what;
@@ -231,8 +232,8 @@ TEST(CloseAndFlush, OnlyARealErrorCounts) {
       {{-1, EIO}, EIO, EIO},
   };
   for (const Case& c : cases) {
-    std::string what = "result " + std::to_string(c.step.result) + ", errno " +
-                       std::to_string(c.step.error);
+    std::string what =
+        "result " + std::to_string(c.step.result) + ", errno " + std::to_string(c.step.error);
     Scripted closing({c.step});
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);

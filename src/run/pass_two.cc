@@ -9,7 +9,6 @@
 #include "base/line_control.h"
 #include "base/line_reader.h"
 #include "base/std_compat.h"
-#include "svg/write_svg.h"
 
 namespace vxt {
 namespace {
@@ -164,34 +163,7 @@ bool copy_plain_blocks(ByteSource& work, LineWriter& out, StarCounter& stars, si
   }
 }
 
-class SvgStars : public svg::DrawProgress {
- public:
-  SvgStars(StarCounter& stars, LineWriter& out) : stars_(stars), out_(out) {}
-  void line_drawn() override {
-    if (stars_.line_copied()) stars_.star(out_);
-  }
-
- private:
-  StarCounter& stars_;
-  LineWriter& out_;
-};
-
 }  // namespace
-
-void draw_svg(const ConverterState& state, WorkFile& work, unsigned long lines, LineWriter& out,
-              const Stars& shown) {
-  if (lines == 0)
-    throw Failure(kInputPastEnd)
-        .because("nothing to draw: no record wrote a line of the picture")
-        .in_file(state.input_name);
-  StarCounter stars(shown);
-  SvgStars progress(stars, out);
-  svg::Frame frame{state.box.xmin, state.box.ymin, sub16(state.box.xmax, state.box.xmin),
-                   sub16(state.box.ymax, state.box.ymin)};
-  svg::write_svg(
-      frame, state.input_name, [&]() -> ByteSource& { return work.reopen_for_reading(); }, out,
-      progress);
-}
 
 // Pass 2. Every line that the handlers wrote ends with CR LF; as long as the text holds no
 // other CR, LF, NUL or Ctrl-Z, reading it line by line and writing each line with CR LF gives

@@ -36,9 +36,4 @@ struct Stars {
 long long pass_two(ByteSource& work, LineWriter& out, const Stars& stars,
                    WorkLines lines = WorkLines::unknown, size_t block_size = kPassTwoBlockSize);
 
-/// Pass 2 of --svg: draws the `lines` lines of the work file as an SVG document, with the
-/// stars of pass_two; "Input past end of file" where there are none.
-void draw_svg(const ConverterState& state, WorkFile& work, unsigned long lines, LineWriter& out,
-              const Stars& stars);
-
 }  // namespace vxt

@@ -3,6 +3,7 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <span>
 
 #include "base/converter_state.h"
 #include "base/failure.h"
@@ -17,6 +18,7 @@
 #include "run/automatic_encoding.h"
 #include "run/held_messages.h"
 #include "run/pass_two.h"
+#include "svg/write_svg.h"
 #include "text/string_checks.h"
 #include "text/text_tables.h"
 
@@ -130,13 +132,13 @@ void write_head(const ConverterState& state, LineWriter& out) {
 // The lines after the copied work lines, and their size.
 constexpr std::string_view kFootLines[] = {"%", "\\end{picture}"};
 
-void write_foot(LineWriter& out) {
-  for (std::string_view line : kFootLines) out.line(line);
+void write_foot(LineWriter& out, std::span<const std::string_view> lines = kFootLines) {
+  for (std::string_view line : lines) out.line(line);
 }
 
-unsigned long long foot_size() {
+unsigned long long foot_size(std::span<const std::string_view> lines = kFootLines) {
   unsigned long long size = 0;
-  for (std::string_view line : kFootLines) size += line.size() + LineWriter::kLineEndSize;
+  for (std::string_view line : lines) size += line.size() + LineWriter::kLineEndSize;
   return size;
 }
 
@@ -191,13 +193,24 @@ struct WorkResult {
   unsigned long lines_written = 0;
   /// The work lines as the handlers counted them, which set the stars' interval.
   long long tally = 0;
+  /// With --svg, the ink of the picture that the work file holds drawn.
+  svg::InkBox ink;
+};
+
+// With --svg the picture is drawn as pass 1 writes it, and the work file holds the SVG body,
+// whose lines are plain and as many as the picture's.
+struct SvgWork {
+  explicit SvgWork(ByteSink& file) : out(file), body(out) {}
+  LineWriter out;
+  svg::SvgBody body;
 };
 
 WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem& fs,
                            AutomaticEncoding* automatic) {
   WorkResult result;
   result.file = fs.create_work_file();
-  LineWriter work(*result.file);
+  auto svg = state.options.svg ? std::make_unique<SvgWork>(*result.file) : nullptr;
+  LineWriter work(svg ? static_cast<ByteSink&>(svg->body) : *result.file);
   StringNotes notes;
   state.work = &work;
   state.string_notes = &notes;
@@ -211,6 +224,13 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem&
   state.work = nullptr;
   state.string_notes = nullptr;
   result.bytes = work.bytes_written();
+  if (svg) {
+    svg->body.finish();
+    svg->out.flush();
+    result.lines = WorkLines::plain;
+    result.bytes = svg->out.bytes_written();
+    result.ink = svg->body.ink();
+  }
   result.lines_written = work.lines_written();
   result.tally = state.line_tally;
   return result;
@@ -235,6 +255,22 @@ void write_latex(const ConverterState& state, const WorkResult& work, OutputFile
   write_foot(out);
 }
 
+// The SVG document: its head, the body that pass 1 drew, copied as pass 2 copies the LaTeX
+// lines, and its foot.
+void write_svg(const ConverterState& state, const WorkResult& work, OutputFile& output,
+               LineWriter& out, const Stars& stars, WorkLines copy_as) {
+  if (work.lines_written == 0)
+    throw Failure(kInputPastEnd)
+        .because("nothing to draw: no record wrote a line of the picture")
+        .in_file(state.input_name);
+  svg::Frame frame{state.box.xmin, state.box.ymin, sub16(state.box.xmax, state.box.xmin),
+                   sub16(state.box.ymax, state.box.ymin)};
+  svg::write_svg_head(frame, work.ink, state.input_name, out);
+  output.reserve(out.bytes_written() + work.bytes + foot_size(svg::kSvgFootLines));
+  if (work.bytes > 0) pass_two(work.file->reopen_for_reading(), out, stars, copy_as);
+  write_foot(out, svg::kSvgFootLines);
+}
+
 void write_picture(const ConverterState& state, const WorkResult& work, PictureDestination target,
                    Console& console, FileSystem& fs) {
   bool to_console = target.plan == nullptr;
@@ -247,7 +283,7 @@ void write_picture(const ConverterState& state, const WorkResult& work, PictureD
   // plain work lines in blocks.
   WorkLines copy_as = to_console && console.screen_is_terminal() ? WorkLines::unknown : work.lines;
   if (state.options.svg)
-    draw_svg(state, *work.file, work.lines_written, out, stars);
+    write_svg(state, work, *output, out, stars, copy_as);
   else
     write_latex(state, work, *output, out, stars, copy_as);
   out.flush();

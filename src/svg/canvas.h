@@ -18,12 +18,10 @@ struct Pens {
   double dot = 0;
 };
 
-/// Where the picture is drawn: the SVG document, or the measure of its ink.
+/// Where the picture is drawn.
 class Canvas {
  public:
   virtual ~Canvas() = default;
-  /// True for a canvas that only measures: a path is then given by its points, undrawn.
-  virtual bool measures() const { return false; }
   /// Fills the closed path through `points` with a fill level (0 white, 1 black).
   virtual void fill(const std::vector<Point>& points, double level, const Pens& pens) = 0;
   /// Strokes the open path through `points` with the line pen.

@@ -103,11 +103,35 @@ double fp_round(double v) { return std::nearbyint(v); }
 
 }  // namespace
 
+void InkBox::add(double xa, double ya, double xb, double yb) {
+  x0 = std::min(x0, xa);
+  y0 = std::min(y0, ya);
+  x1 = std::max(x1, xb);
+  y1 = std::max(y1, yb);
+}
+
 PictureReader::PictureReader(Canvas& canvas) : canvas_(canvas) { set_pens(kThinMils); }
 
 void PictureReader::set_pens(int mils) {
   pens_.line = mils * kPointsPerMil * kUnitsPerPoint;
   pens_.dot = (mils + 2) * kPointsPerMil * kUnitsPerPoint;
+}
+
+void PictureReader::ink_points(const std::vector<Point>& points) {
+  double m = pens_.dot / 2;
+  for (const Point& p : points) ink_.add(p.x - m, p.y - m, p.x + m, p.y + m);
+}
+
+void PictureReader::ink_label(Point at, bool turned) {
+  double w = label_.width * kUnitsPerPoint;
+  double h = label_.height * kUnitsPerPoint;
+  double d = label_.depth * kUnitsPerPoint;
+  if (w + h + d <= 0) return;
+  // Turned a quarter turn about its point, (x, y) becomes (-y, x).
+  if (turned)
+    ink_.add(at.x - h, at.y, at.x + d, at.y + w);
+  else
+    ink_.add(at.x, at.y - d, at.x + w, at.y + h);
 }
 
 void PictureReader::line(std::string_view text) {
@@ -121,6 +145,7 @@ void PictureReader::line(std::string_view text) {
   }
   if (turning_ && rest[0] == '{') {
     set_label(delimited(rest, '{', '}'), label_);
+    ink_label(turn_at_, true);
     canvas_.label(turn_at_, label_, true);
     turning_ = false;
     return;
@@ -214,10 +239,9 @@ void PictureReader::take_points(std::string_view& rest) {
 // and the outline are used up.
 void PictureReader::end_path() {
   collecting_ = false;
-  // The ink of any path of two points or more, drawn or not, is its points' (fitink).
-  if (points_.size() > 1 && canvas_.measures()) {
-    canvas_.stroke(points_, pens_);
-  } else if (points_.size() > 1) {
+  if (points_.size() > 1) {
+    // The ink of any path of two points or more, drawn or not, is its points' (fitink).
+    ink_points(points_);
     bool filled = fill_ >= 0;
     if (filled && points_.size() > 2) canvas_.fill(points_, fill_, pens_);
     if (outline_ || !filled) {
@@ -297,7 +321,10 @@ void PictureReader::put(std::string_view& rest) {
   if (take(rest, "{\\circle")) {
     bool disc = take(rest, "*");
     std::string_view diameter = delimited(rest, '{', '}');
-    canvas_.circle(at, std::abs(number(diameter)) / 2, disc, pens_);
+    double radius = std::abs(number(diameter)) / 2;
+    double r = radius + pens_.dot / 2;
+    ink_.add(at.x - r, at.y - r, at.x + r, at.y + r);
+    canvas_.circle(at, radius, disc, pens_);
     rest = {};
     return;
   }
@@ -309,6 +336,7 @@ void PictureReader::put(std::string_view& rest) {
   }
   std::string_view text = delimited(rest, '{', '}');
   set_label(text, label_);
+  ink_label(at, false);
   canvas_.label(at, label_, false);
 }
 

@@ -122,5 +122,65 @@ TEST(PictureReader, DrawsEachCommandAsThePackageDoes) {
   }
 }
 
+// The ink as fitink measures it, in picture units, y up: 8 milli-inches of dot pen are 20.32
+// units, half of it 10.16; cmr10's g at 10 pt is 5.00002 pt wide, 4.30555 high, 1.94445 deep,
+// 35.14598 units a point: 175.731, 151.323 and 68.340 units.
+TEST(PictureReader, MeasuresTheInkAsFitinkDoes) {
+  const double w = 175.731, h = 151.323, d = 68.340, m = 10.16;
+  struct InkCase {
+    const char* name;
+    std::vector<std::string> lines;
+    double x0, y0, x1, y1;
+  } cases[] = {
+      {"a path's points, half the dot pen around",
+       {"\\path(0,0)(100,-50)"},
+       -m,
+       -50 - m,
+       100 + m,
+       m},
+      {"a fill without an outline inks its points too",
+       {"\\shadingwithoutoutline\\blacken\\path(0,0)(10,10)(20,0)(0,0)"},
+       -m,
+       -m,
+       20 + m,
+       10 + m},
+      {"a dotted line its points, not the end that its last dot runs on to",
+       {"\\dottedline{75}(0,0)(300,0)"},
+       -m,
+       -m,
+       300 + m,
+       m},
+      {"a circle of diameter 100", {"\\put(0,0){\\circle{100}}"}, -50 - m, -50 - m, 50 + m, 50 + m},
+      {"a label's box, its depth included",
+       {"\\put(100,200){{\\xpt\\rm g}}"},
+       100,
+       200 - d,
+       100 + w,
+       200 + h},
+      {"a turned label's box, turned a quarter about its point, reading upwards",
+       {"\\put(100,200){\\special{rt 0 0 -1.57080}%", "{\\xpt\\rm g}%", "\\special{rt 0 0 0}}"},
+       100 - h,
+       200,
+       100 + d,
+       200 + w},
+  };
+  for (const InkCase& c : cases) {
+    RecordingCanvas canvas;
+    PictureReader reader(canvas);
+    for (const std::string& line : c.lines) reader.line(line);
+    reader.finish();
+    const InkBox& ink = reader.ink();
+    EXPECT_NEAR(ink.x0, c.x0, 1e-2) << c.name;
+    EXPECT_NEAR(ink.y0, c.y0, 1e-2) << c.name;
+    EXPECT_NEAR(ink.x1, c.x1, 1e-2) << c.name;
+    EXPECT_NEAR(ink.y1, c.y1, 1e-2) << c.name;
+  }
+  RecordingCanvas canvas;
+  PictureReader reader(canvas);
+  reader.line("\\path(5,5)");
+  reader.finish();
+  EXPECT_TRUE(reader.ink().empty()) << "a path of one point inks nothing";
+}
+
 }  // namespace
 }  // namespace vxt::svg

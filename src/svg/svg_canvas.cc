@@ -52,13 +52,6 @@ void put_pen(LineWriter& out, double width) {
 
 }  // namespace
 
-void InkBox::add(double xa, double ya, double xb, double yb) {
-  x0 = std::min(x0, xa);
-  y0 = std::min(y0, ya);
-  x1 = std::max(x1, xb);
-  y1 = std::max(y1, yb);
-}
-
 void put_number(LineWriter& out, double v) {
   // Halves away from zero, as llround, without its call.
   auto hundredths = static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5));
@@ -114,40 +107,6 @@ void put_xml_text(LineWriter& out, std::string_view text) {
   }
 }
 
-void InkCanvas::points(const std::vector<Point>& points, const Pens& pens) {
-  double m = pens.dot / 2;
-  for (const Point& p : points) box_.add(p.x - m, p.y - m, p.x + m, p.y + m);
-}
-
-void InkCanvas::fill(const std::vector<Point>& p, double, const Pens& pens) { points(p, pens); }
-void InkCanvas::stroke(const std::vector<Point>& p, const Pens& pens) { points(p, pens); }
-void InkCanvas::segments(const std::vector<Point>& ends, double, const Pens& pens) {
-  points(ends, pens);
-}
-void InkCanvas::dots(const std::vector<Point>& centres, const Pens& pens) { points(centres, pens); }
-
-void InkCanvas::patterned(Point from, Point to, const std::vector<double>&, double,
-                          const Pens& pens) {
-  points({from, to}, pens);
-}
-
-void InkCanvas::circle(Point c, double radius, bool, const Pens& pens) {
-  double r = radius + pens.dot / 2;
-  box_.add(c.x - r, c.y - r, c.x + r, c.y + r);
-}
-
-void InkCanvas::label(Point at, const Label& label, bool turned) {
-  double w = label.width * kUnitsPerPoint;
-  double h = label.height * kUnitsPerPoint;
-  double d = label.depth * kUnitsPerPoint;
-  if (w + h + d <= 0) return;
-  // Turned a quarter turn about its point, (x, y) becomes (-y, x).
-  if (turned)
-    box_.add(at.x - h, at.y, at.x + d, at.y + w);
-  else
-    box_.add(at.x, at.y - d, at.x + w, at.y + h);
-}
-
 void SvgCanvas::path_data(const std::vector<Point>& points) {
   out_.put(" d=\"");
   for (size_t i = 0; i < points.size(); ++i) {
@@ -164,7 +123,7 @@ void SvgCanvas::fill(const std::vector<Point>& points, double level, const Pens&
   std::snprintf(colour, sizeof colour, "#%02x%02x%02x", grey, grey, grey);
   out_.put("<path");
   path_data(points);
-  out_.put("Z\" fill=\"").put(colour).line("\" stroke=\"none\"/>");
+  out_.put("Z\" fill=\"").put(colour).put("\" stroke=\"none\"/>");
 }
 
 void SvgCanvas::stroke(const std::vector<Point>& points, const Pens& pens) {
@@ -172,7 +131,7 @@ void SvgCanvas::stroke(const std::vector<Point>& points, const Pens& pens) {
   path_data(points);
   out_.put('"');
   put_pen(out_, pens.line);
-  out_.line("/>");
+  out_.put("/>");
 }
 
 void SvgCanvas::segments(const std::vector<Point>& ends, double width, const Pens&) {
@@ -190,7 +149,7 @@ void SvgCanvas::segments(const std::vector<Point>& ends, double width, const Pen
   }
   out_.put('"');
   put_pen(out_, width);
-  out_.line("/>");
+  out_.put("/>");
 }
 
 // A dot is a stroke of no length with the pen's round ends: a disc as wide as the pen.
@@ -206,7 +165,7 @@ void SvgCanvas::dots(const std::vector<Point>& centres, const Pens& pens) {
   }
   out_.put('"');
   put_pen(out_, pens.dot);
-  out_.line("/>");
+  out_.put("/>");
 }
 
 void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& pattern, double width,
@@ -228,7 +187,7 @@ void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& patte
     // of a dashed line to none.
     put_number(out_, pattern[i]);
   }
-  out_.line("\"/>");
+  out_.put("\"/>");
 }
 
 void SvgCanvas::circle(Point c, double radius, bool disc, const Pens& pens) {
@@ -241,7 +200,7 @@ void SvgCanvas::circle(Point c, double radius, bool disc, const Pens& pens) {
   out_.put('"');
   if (disc) out_.put(" fill=\"#000\"");
   put_pen(out_, pens.line);
-  out_.line("/>");
+  out_.put("/>");
 }
 
 // One <text> for each run of glyphs in one font, one <tspan> with its own x for each glyph
@@ -274,7 +233,7 @@ void SvgCanvas::glyph_run(const Label& label, size_t first, size_t end, Point at
     put_xml_text(out_, glyph.text);
     out_.put("</tspan>");
   }
-  out_.line("</text>");
+  out_.put("</text>");
 }
 
 void SvgCanvas::label(Point at, const Label& label, bool turned) {
@@ -284,7 +243,7 @@ void SvgCanvas::label(Point at, const Label& label, bool turned) {
     put_x(out_, at.x);
     out_.put(' ');
     put_y(out_, at.y);
-    out_.line(")\">");
+    out_.put(")\">");
   }
   for (size_t first = 0; first < label.glyphs.size();) {
     size_t end = first + 1;
@@ -301,9 +260,9 @@ void SvgCanvas::label(Point at, const Label& label, bool turned) {
     put_number(out_, rule.width * kUnitsPerPoint);
     out_.put("\" height=\"");
     put_number(out_, rule.height * kUnitsPerPoint);
-    out_.line("\" fill=\"#000\" stroke=\"none\"/>");
+    out_.put("\" fill=\"#000\" stroke=\"none\"/>");
   }
-  if (turned) out_.line("</g>");
+  if (turned) out_.put("</g>");
 }
 
 }  // namespace vxt::svg

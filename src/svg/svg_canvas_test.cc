@@ -66,27 +66,7 @@ TEST(SvgCanvas, ALabelSetsEachGlyphAtItsOwnPlace) {
   EXPECT_EQ(svg,
             "<text font-family=\"'LM Roman 10', 'CMU Serif', serif\" font-size=\"351.46\" "
             "fill=\"#000\" stroke=\"none\" y=\"-200\"><tspan x=\"100\">A</tspan>"
-            "<tspan x=\"324.54\">V</tspan></text>\r\n");
-}
-
-TEST(InkCanvas, ALabelInksItsBoxDepthIncludedTurnedOrNot) {
-  // cmr10's g at 10 pt: 5.00002 pt wide, 4.30555 high, 1.94445 deep; 35.14598 units a point.
-  const double w = 175.731, h = 151.323, d = 68.340;
-  Label label;
-  set_label("\\xpt\\rm g", label);
-  InkCanvas flat;
-  flat.label({100, 200}, label, false);
-  EXPECT_NEAR(flat.box().x0, 100, 1e-2);
-  EXPECT_NEAR(flat.box().y0, 200 - d, 1e-2);
-  EXPECT_NEAR(flat.box().x1, 100 + w, 1e-2);
-  EXPECT_NEAR(flat.box().y1, 200 + h, 1e-2);
-  // A quarter turn about the point, reading upwards.
-  InkCanvas turned;
-  turned.label({100, 200}, label, true);
-  EXPECT_NEAR(turned.box().x0, 100 - h, 1e-2);
-  EXPECT_NEAR(turned.box().y0, 200, 1e-2);
-  EXPECT_NEAR(turned.box().x1, 100 + d, 1e-2);
-  EXPECT_NEAR(turned.box().y1, 200 + w, 1e-2);
+            "<tspan x=\"324.54\">V</tspan></text>");
 }
 
 TEST(InkCanvas, PathsAndCirclesInkHalfTheDotPenAroundThem) {

@@ -2,30 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-
-#include "base/line_reader.h"
-#include "svg/picture_reader.h"
-#include "svg/svg_canvas.h"
 
 namespace vxt::svg {
 namespace {
-
-class NoProgress : public DrawProgress {
- public:
-  void line_drawn() override {}
-};
-
-void read_picture(ByteSource& source, Canvas& canvas, DrawProgress& progress) {
-  PictureReader reader(canvas);
-  LineReader lines(source);
-  std::string spill;
-  while (!lines.at_end()) {
-    reader.line(lines.read_line(spill));
-    progress.line_drawn();
-  }
-  reader.finish();
-}
 
 // The canvas: the frame, widened over the ink, in whole units.
 InkBox canvas_box(const Frame& frame, const InkBox& ink) {
@@ -41,7 +20,28 @@ InkBox canvas_box(const Frame& frame, const InkBox& ink) {
   return box;
 }
 
-void write_head(const InkBox& box, std::string_view title, LineWriter& out) {
+}  // namespace
+
+void SvgBody::write(const char* data, size_t size) {
+  splitter_.take(data, size, [this](std::string_view text) { line(text); });
+}
+
+// A line's elements go after the line end of the line before, so that what the end of the
+// picture draws still goes on the last line.
+void SvgBody::line(std::string_view text) {
+  if (lines_++ > 0) out_.end_line();
+  reader_.line(text);
+}
+
+void SvgBody::finish() {
+  splitter_.finish([this](std::string_view text) { line(text); });
+  reader_.finish();
+  if (lines_ > 0) out_.end_line();
+}
+
+void write_svg_head(const Frame& frame, const InkBox& ink, std::string_view title,
+                    LineWriter& out) {
+  InkBox box = canvas_box(frame, ink);
   double width = box.x1 - box.x0;
   double height = box.y1 - box.y0;
   out.line("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>");
@@ -65,21 +65,6 @@ void write_head(const InkBox& box, std::string_view title, LineWriter& out) {
   put_xml_text(out, title);
   out.line("</title>");
   out.line("<g fill=\"none\" stroke=\"#000\" stroke-linecap=\"round\" stroke-linejoin=\"round\">");
-}
-
-}  // namespace
-
-void write_svg(const Frame& frame, std::string_view title,
-               const std::function<ByteSource&()>& picture, LineWriter& out,
-               DrawProgress& progress) {
-  InkCanvas ink;
-  NoProgress quiet;
-  read_picture(picture(), ink, quiet);
-  write_head(canvas_box(frame, ink.box()), title, out);
-  SvgCanvas canvas(out);
-  read_picture(picture(), canvas, progress);
-  out.line("</g>");
-  out.line("</svg>");
 }
 
 }  // namespace vxt::svg

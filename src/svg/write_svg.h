@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 #include "base/byte_sink.h"
+#include "base/line_splitter.h"
 #include "base/line_writer.h"
+#include "svg/picture_reader.h"
+#include "svg/svg_canvas.h"
 
 namespace vxt::svg {
 
@@ -14,19 +16,33 @@ struct Frame {
   int16_t x = 0, y = 0, width = 0, height = 0;
 };
 
-/// Told of each line of the picture as it is drawn (for the progress on the console).
-class DrawProgress {
+/// Takes the picture's text as it is written, in pieces of any size, and draws it as the body
+/// of an SVG document into `out`, measuring its ink as it goes. Each line of the picture, as
+/// the reading rules split it, gives one line of the body (empty where it draws nothing), so
+/// that the body's lines count as the picture's do.
+class SvgBody : public ByteSink {
  public:
-  virtual ~DrawProgress() = default;
-  virtual void line_drawn() = 0;
+  explicit SvgBody(LineWriter& out) : out_(out), canvas_(out), reader_(canvas_) {}
+  void write(const char* data, size_t size) override;
+  /// Draws what is still open at the end of the picture and ends the body's last line.
+  void finish();
+  /// The ink of the picture drawn so far.
+  const InkBox& ink() const { return reader_.ink(); }
+
+ private:
+  void line(std::string_view text);
+
+  LineWriter& out_;
+  SvgCanvas canvas_;
+  PictureReader reader_;
+  LineSplitter splitter_;
+  unsigned long lines_ = 0;
 };
 
-/// Writes the picture as an SVG 1.1 document: a canvas that covers the frame and all the ink
-/// (width and height in mm, the viewBox in the picture's units), a <title>, and the picture
-/// drawn. `picture` returns the picture's lines from their start each time it is called: they
-/// are read twice, once to measure the ink and once to draw, a line at a time.
-void write_svg(const Frame& frame, std::string_view title,
-               const std::function<ByteSource&()>& picture, LineWriter& out,
-               DrawProgress& progress);
+/// The lines before the body: a canvas that covers the frame and all the ink (width and height
+/// in mm, the viewBox in the picture's units), a <title>, the group of the drawing.
+void write_svg_head(const Frame& frame, const InkBox& ink, std::string_view title, LineWriter& out);
+/// The lines after the body.
+inline constexpr std::string_view kSvgFootLines[] = {"</g>", "</svg>"};
 
 }  // namespace vxt::svg

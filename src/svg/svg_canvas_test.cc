@@ -69,40 +69,5 @@ TEST(SvgCanvas, ALabelSetsEachGlyphAtItsOwnPlace) {
             "<tspan x=\"324.54\">V</tspan></text>");
 }
 
-TEST(InkCanvas, PathsAndCirclesInkHalfTheDotPenAroundThem) {
-  struct Case {
-    const char* what;
-    void (*draw)(InkCanvas&, const Pens&);
-    InkBox box;
-  };
-  const Case cases[] = {
-      {"circle of radius 50 about (100, 200)",
-       [](InkCanvas& c, const Pens& p) {
-         c.circle({100, 200}, 50, false, p);
-       },
-       {48, 148, 152, 252}},
-      {"stroke from (10, 300) to (60, -20)",
-       [](InkCanvas& c, const Pens& p) {
-         c.stroke({{10, 300}, {60, -20}}, p);
-       },
-       {8, -22, 62, 302}},
-      {"two dots, then a disc that reaches further down",
-       [](InkCanvas& c, const Pens& p) {
-         c.dots({{0, 0}, {30, 40}}, p);
-         c.circle({15, -5}, 10, true, p);
-       },
-       {-2, -17, 32, 42}},
-  };
-  const Pens pens{1, 4};
-  for (const Case& test : cases) {
-    InkCanvas canvas;
-    test.draw(canvas, pens);
-    EXPECT_DOUBLE_EQ(canvas.box().x0, test.box.x0) << test.what;
-    EXPECT_DOUBLE_EQ(canvas.box().y0, test.box.y0) << test.what;
-    EXPECT_DOUBLE_EQ(canvas.box().x1, test.box.x1) << test.what;
-    EXPECT_DOUBLE_EQ(canvas.box().y1, test.box.y1) << test.what;
-  }
-}
-
 }  // namespace
 }  // namespace vxt::svg

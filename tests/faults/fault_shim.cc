@@ -35,6 +35,7 @@ using ReadFunction = ssize_t (*)(int, void*, size_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using PwriteFunction = ssize_t (*)(int, const void*, size_t, off_t);
 using LinkAtFunction = int (*)(int, const char*, int, const char*, int);
+using CloseFunction = int (*)(int);
 
 // One watched file: which name, at which call to stop, and what was seen so far.
 struct Watch {
@@ -160,6 +161,14 @@ int openat(int dir, const char* path, int flags, ...) {
   int fd = real(dir, path, flags, mode);
   note_open(fd, path, flags, true);
   return fd;
+}
+
+// A descriptor closed is no longer the watched file's, whatever file takes its number next.
+int close(int fd) {
+  static auto real = reinterpret_cast<CloseFunction>(dlsym(RTLD_NEXT, "close"));
+  for (Watch* watch : {&reading, &writing, &failing})
+    if (watch->fd == fd) watch->fd = -1;
+  return real(fd);
 }
 
 ssize_t read(int fd, void* data, size_t size) {

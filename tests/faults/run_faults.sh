@@ -1157,6 +1157,60 @@ for planted in regular fifo; do
   end
 done
 
+# Nor is such a link followed to an input, at the name's last part or any other: a root run
+# would convert a file that only root may read, where the planter may read the picture.
+begin protected_symlink_to_input_refused
+if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip_case "${root_reason:-$unprivileged_reason}"; else
+  line_figure >"$dir/secret.vxt"
+  chmod 600 "$dir/secret.vxt"
+  mkdir "$dir/sticky"
+  chmod 1777 "$dir/sticky"
+  "${unprivileged[@]}" ln -s ../secret.vxt "$dir/sticky/fig.vxt"
+  "${unprivileged[@]}" ln -s .. "$dir/sticky/up"
+  ln -s ../secret.vxt "$dir/sticky/own.vxt"
+  for input in sticky/fig sticky/up/secret; do
+    convert "$input" -
+    expect_failure "Permission denied"
+    expect_line "vxtconv: $input.vxt: cannot open the input: a symbolic link in a sticky directory is followed only when it belongs to you or to the directory's owner (Permission denied)"
+    grep -q 'path' "$out" && problem "$input: the picture of the file behind the link was written"
+  done
+  convert sticky/own -
+  expect_success
+  expect_content "$out" line_picture
+  expect_no_leftovers
+  end
+fi
+
+# A file with a second name in a sticky directory everybody may write is read or written only
+# when everybody may read and write it (the kernel's protected_hardlinks rule, whatever the
+# machine's setting): where that rule is off, another user may give such a name to a file they
+# may not touch, and a root run would read or overwrite it for them. Root makes the names here,
+# whatever the setting; nothing in a name tells who made it.
+begin protected_hard_links_refused
+line_figure >"$dir/drawing.vxt"
+printf '%s' "$old_output" >"$dir/victim.tex"
+chmod 600 "$dir/drawing.vxt" "$dir/victim.tex"
+mkdir "$dir/sticky"
+chmod 1777 "$dir/sticky"
+ln "$dir/drawing.vxt" "$dir/sticky/fig.vxt"
+ln "$dir/victim.tex" "$dir/sticky/out.tex"
+convert sticky/fig -
+expect_failure "Permission denied"
+expect_line "vxtconv: sticky/fig.vxt: cannot open the input: in a sticky directory a file with other names is read only when everybody may read and write it: another user may have linked it there (Permission denied)"
+grep -q 'path' "$out" && problem "the picture of the file of two names was written"
+convert drawing sticky/out
+expect_failure "Permission denied"
+expect_line "vxtconv: sticky/out.tex: cannot write the output: in a sticky directory a file with other names is written only when everybody may read and write it: another user may have linked it there (Permission denied)"
+expect_old_output "$dir/victim.tex"
+# Any user may have made these names, and may read and write the files anyway.
+chmod 666 "$dir/drawing.vxt" "$dir/victim.tex"
+convert sticky/fig sticky/out
+expect_success
+expect_content "$dir/victim.tex" line_picture
+[ "$(ls -A "$dir/sticky" | tr '\n' ' ')" = "fig.vxt out.tex " ] || problem "left: $(ls -A "$dir/sticky")"
+expect_no_leftovers
+end
+
 # The temporary's name never lengthens the output's: a last component of 255 bytes works, new,
 # replaced and written through.
 begin name_of_255_bytes
@@ -1206,6 +1260,8 @@ else
   chmod 1777 "$dir"
   line_figure >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
+  # Everybody may write it, so that its second name may be used in a sticky directory.
+  chmod 666 "$dir/out.tex"
   ln "$dir/out.tex" "$dir/second.tex"
   printf 'planted\n' >"$dir/out.tex.vxtconv-backup"
   chown nobody "$dir/out.tex.vxtconv-backup"

@@ -54,23 +54,35 @@ OpenedInput opened(FileOperations& ops, Fd fd, const std::string& name, off_t st
   return {std::make_unique<FdSource>(ops, std::move(fd), name, start), identity};
 }
 
-void fail_walk(WalkRefusal refusal, int error, const std::string& name) {
+enum class Use { input, output };
+
+// Why the walk to the input or the output stopped, in our line.
+[[noreturn]] void fail_walk(WalkRefusal refusal, int error, const std::string& name,
+                            Use use = Use::output) {
+  bool input = use == Use::input;
+  std::string what = input ? kCannotOpenInput : kCannotCreateOutput;
   if (refusal == WalkRefusal::protected_link)
-    fail_errno(error, name,
-               std::string(kCannotCreateOutput) +
-                   ": a symbolic link in a sticky directory is followed only when it belongs to "
-                   "you or to the directory's owner");
+    what +=
+        ": a symbolic link in a sticky directory is followed only when it belongs to you or "
+        "to the directory's owner";
   if (refusal == WalkRefusal::protected_file)
-    fail_errno(error, name,
-               std::string(kCannotWriteOutput) +
-                   ": in a sticky directory an existing file or FIFO is written only when it "
-                   "belongs to you or to the directory's owner");
-  fail_errno(error, name, kCannotCreateOutput);
+    what = std::string(kCannotWriteOutput) +
+           ": in a sticky directory an existing file or FIFO is written only when it belongs to "
+           "you or to the directory's owner";
+  if (refusal == WalkRefusal::protected_hard_link)
+    what = std::string(input ? kCannotOpenInput : kCannotWriteOutput) +
+           ": in a sticky directory a file with other names is " + (input ? "read" : "written") +
+           " only when everybody may read and write it: another user may have linked it there";
+  fail_errno(error, name, what);
 }
 
 }  // namespace
 
 InputProbe DiskFileSystem::probe_input(const std::string& name) {
+  // Where the sticky directory rules stop the walk, nothing is told of what lies beyond.
+  if (OutputPlace place = walk_to_input(directories_, name);
+      place.refusal != WalkRefusal::none && place.refusal != WalkRefusal::system_error)
+    fail_walk(place.refusal, place.error, name, Use::input);
   struct stat info;
   if (ops_.stat(AT_FDCWD, name.c_str(), info, 0) != 0) {
     int err = errno;
@@ -90,7 +102,9 @@ std::unique_ptr<OutputPlan> DiskFileSystem::check_output_name(const std::string&
   plan->place = walk_to_output(directories_, name);
   // A name that leads nowhere is reported when the output is created, as the system did.
   const OutputPlace& place = plan->place;
-  if (place.refusal == WalkRefusal::protected_file) fail_walk(place.refusal, place.error, name);
+  if (place.refusal == WalkRefusal::protected_file ||
+      place.refusal == WalkRefusal::protected_hard_link)
+    fail_walk(place.refusal, place.error, name);
   if (place.refusal != WalkRefusal::none || !place.existing) return plan;
   if (S_ISDIR(place.existing->mode)) fail_access("this output is a directory", name);
   struct stat input;
@@ -101,8 +115,17 @@ std::unique_ptr<OutputPlan> DiskFileSystem::check_output_name(const std::string&
 }
 
 OpenedInput DiskFileSystem::open_input(const std::string& name) {
-  Fd fd(ops_.open(AT_FDCWD, name.c_str(), O_RDONLY | O_CLOEXEC));
+  // Opened in the directory that the walk holds, so that every link on the way was taken under
+  // the sticky directory rules; one put at the name since is not followed.
+  OutputPlace place = walk_to_input(directories_, name);
+  if (place.refusal != WalkRefusal::none) fail_walk(place.refusal, place.error, name, Use::input);
+  Fd fd(ops_.open(place.dir.get(), place.leaf.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   if (fd.get() < 0) fail_errno(errno, name, kCannotOpenInput);
+  // A file linked at the name since the walk is held to the same rule.
+  struct stat info;
+  if (ops_.stat_open(fd.get(), info) == 0 &&
+      !hard_link_may_be_used(place.dir_facts, facts_of(info)))
+    fail_walk(WalkRefusal::protected_hard_link, EACCES, name, Use::input);
   return opened(ops_, std::move(fd), name);
 }
 
@@ -181,6 +204,8 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<Output
   // A file planted in a sticky directory during the run is refused as one found at set-up.
   if (!existing_may_be_opened(place.dir_facts, now, directories_.user()))
     fail_walk(WalkRefusal::protected_file, EACCES, name);
+  if (!hard_link_may_be_used(place.dir_facts, now))
+    fail_walk(WalkRefusal::protected_hard_link, EACCES, name);
   if (S_ISLNK(now.mode)) return create_new_output(std::move(target));
   switch (placement_for(now)) {
     case Placement::create_new: break;

@@ -386,6 +386,69 @@ TEST(DiskFileSystem, AnInputFileReadsAgainFromItsStart) {
   ::close(writer);
 }
 
+// What is put at an input's name after its walk is held to the same rules: a link is not
+// followed, and in a sticky directory everybody may write a file of other names is not read.
+TEST(DiskFileSystem, AnInputNameChangedAfterItsWalkIsHeldToTheRules) {
+  Scratch scratch;
+  const std::string fig = scratch.path("fig.vxt");
+  const std::string secret = scratch.path("secret.vxt");
+  put(secret, "secret");
+  ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+  FailingFileOperations ops;
+  std::function<void()> swap;
+  ops.before = [&](const std::string& call) {
+    if (call == "open fig.vxt" && swap) std::exchange(swap, nullptr)();
+  };
+  PosixDirectoryTree directories;
+  DiskFileSystem files(ops, directories);
+  auto cause_of_opening = [&]() -> std::string {
+    try {
+      files.open_input(fig);
+      return "";
+    } catch (const Failure& f) {
+      return f.cause();
+    }
+  };
+  put(fig, "drawing");
+  swap = [&] { ASSERT_EQ(::unlink(fig.c_str()) | ::symlink("secret.vxt", fig.c_str()), 0); };
+  EXPECT_EQ(cause_of_opening(), "cannot open the input (Too many levels of symbolic links)");
+  ASSERT_EQ(::unlink(fig.c_str()), 0);
+  put(fig, "drawing");
+  ASSERT_EQ(::chmod(scratch.path("").c_str(), 01777), 0);
+  EXPECT_EQ(cause_of_opening(), "");
+  swap = [&] { ASSERT_EQ(::unlink(fig.c_str()) | ::link(secret.c_str(), fig.c_str()), 0); };
+  EXPECT_EQ(cause_of_opening(),
+            "cannot open the input: in a sticky directory a file with other names is read only "
+            "when everybody may read and write it: another user may have linked it there "
+            "(Permission denied)");
+}
+
+// In a sticky directory everybody may write, a second name for another file put at the
+// output's name during the run is refused as one found at set-up: that file is left as it is.
+TEST(OutputPlacement, AFileOfOtherNamesPutAtTheNameInAStickyDirectoryIsNotWritten) {
+  Scratch scratch;
+  const std::string victim = scratch.path("victim");
+  put(victim, kOld);
+  ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(scratch.path("").c_str(), 01777), 0);
+  PosixFileOperations ops;
+  PosixDirectoryTree directories;
+  DiskFileSystem files(ops, directories);
+  std::unique_ptr<OutputPlan> plan = files.check_output_name(scratch.path("out.tex"), "in.vxt");
+  ASSERT_EQ(::link(victim.c_str(), scratch.path("out.tex").c_str()), 0);
+  std::string cause;
+  try {
+    files.create_output(std::move(plan), {})->commit();
+  } catch (const Failure& f) {
+    cause = f.cause();
+  }
+  EXPECT_EQ(cause,
+            "cannot write the output: in a sticky directory a file with other names is written "
+            "only when everybody may read and write it: another user may have linked it there "
+            "(Permission denied)");
+  EXPECT_EQ(content(victim), kOld);
+}
+
 // A link put at the output's name just before the replacement reads the old file's attributes
 // is not followed: the file it leads to stays as it is.
 TEST(OutputPlacement, ALinkSwappedInBeforeTheReplacementIsNotFollowed) {

@@ -49,6 +49,14 @@ bool existing_may_be_opened(const FileFacts& dir, const FileFacts& file, uid_t u
   return !is_open_sticky(dir) || file.uid == user || file.uid == dir.uid;
 }
 
+bool hard_link_may_be_used(const FileFacts& dir, const FileFacts& file) {
+  if (!is_open_sticky(dir) || S_ISDIR(file.mode) || file.nlink <= 1) return true;
+  constexpr mode_t kEverybodyReadsAndWrites = S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH;
+  bool setgid_program = (file.mode & (S_ISGID | S_IXGRP)) == (S_ISGID | S_IXGRP);
+  return S_ISREG(file.mode) && (file.mode & S_ISUID) == 0 && !setgid_program &&
+         (file.mode & kEverybodyReadsAndWrites) == kEverybodyReadsAndWrites;
+}
+
 Placement placement_for(const std::optional<FileFacts>& existing) {
   if (!existing) return Placement::create_new;
   mode_t mode = existing->mode;

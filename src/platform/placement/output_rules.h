@@ -43,6 +43,15 @@ bool link_may_be_followed(const FileFacts& dir, const FileFacts& link, uid_t use
 /// receive the whole output.
 bool existing_may_be_opened(const FileFacts& dir, const FileFacts& file, uid_t user);
 
+/// Their counterpart protected_hardlinks, whatever the machine's setting. The kernel lets a
+/// user make a second name for a file that they do not own only when it is a regular file,
+/// neither set-user-ID nor a set-group-ID program, that they may read and write (root may
+/// always). Who made a name in an open sticky directory cannot be told, and anybody may make
+/// one there; so a file with more than one name found there is read or written only when every
+/// user could have made that name: else another user could have a run read or overwrite a file
+/// that they may not touch themselves. Directories, whose names are counted otherwise, pass.
+bool hard_link_may_be_used(const FileFacts& dir, const FileFacts& file);
+
 /// How an output is put in place, by what is at the target's name.
 enum class Placement {
   create_new,      ///< nothing there: a new file takes the name

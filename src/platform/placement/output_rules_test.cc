@@ -59,6 +59,40 @@ TEST(StickyRules, LeaveDevicesAndDirectoriesToTheirOwnChecks) {
   EXPECT_TRUE(existing_may_be_opened(tmp, entry(S_IFDIR, kOther), kMe));
 }
 
+// A second name is used only where any user could have made it: a plain file that everybody
+// may read and write. The user's own file and root's are no exception.
+TEST(StickyRules, UseAFileOfSeveralNamesOnlyWhereAnybodyMayLinkIt) {
+  auto file = [](mode_t mode, nlink_t links) {
+    FileFacts facts = entry(S_IFREG, kMe, links);
+    facts.mode = mode;
+    return facts;
+  };
+  FileFacts tmp = directory(kRoot, 01777);
+  struct Case {
+    const char* why;
+    FileFacts dir;
+    FileFacts file;
+    bool used;
+  };
+  const Case cases[] = {
+      {"one name", tmp, file(S_IFREG | 0600, 1), true},
+      {"two names, others may only read", tmp, file(S_IFREG | 0644, 2), false},
+      {"two names, everybody reads and writes", tmp, file(S_IFREG | 0666, 3), true},
+      {"the group may not write", tmp, file(S_IFREG | 0646, 2), false},
+      {"others may not read", tmp, file(S_IFREG | 0662, 2), false},
+      {"set-user-ID", tmp, file(S_IFREG | 04666, 2), false},
+      {"a set-group-ID program", tmp, file(S_IFREG | 02676, 2), false},
+      {"set-group-ID, not a program", tmp, file(S_IFREG | 02666, 2), true},
+      {"a FIFO", tmp, file(S_IFIFO | 0666, 2), false},
+      {"a device", tmp, file(S_IFCHR | 0666, 2), false},
+      {"a symbolic link", tmp, file(S_IFLNK | 0777, 2), false},
+      {"a directory and its subdirectories", tmp, file(S_IFDIR | 0755, 5), true},
+      {"world-writable, not sticky", directory(kRoot, 0777), file(S_IFREG | 0600, 2), true},
+      {"sticky, only the group may write", directory(kMe, 01775), file(S_IFREG | 0600, 2), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(hard_link_may_be_used(c.dir, c.file), c.used) << c.why;
+}
+
 TEST(Placement, FollowsWhatTheTargetIs) {
   struct Case {
     const char* why;

@@ -42,6 +42,66 @@ bool enter(DirectoryTree& tree, int handle, OutputPlace& place) {
   return true;
 }
 
+enum class Purpose { output, input };
+
+// What the sticky directory rules say of `facts`, found in the current directory.
+WalkRefusal sticky_refusal(DirectoryTree& tree, const OutputPlace& place, const FileFacts& facts,
+                           bool last, Purpose purpose) {
+  if (S_ISLNK(facts.mode) && !link_may_be_followed(place.dir_facts, facts, tree.user()))
+    return WalkRefusal::protected_link;
+  if (!hard_link_may_be_used(place.dir_facts, facts)) return WalkRefusal::protected_hard_link;
+  if (last && purpose == Purpose::output &&
+      !existing_may_be_opened(place.dir_facts, facts, tree.user()))
+    return WalkRefusal::protected_file;
+  return WalkRefusal::none;
+}
+
+OutputPlace walk(DirectoryTree& tree, const std::string& name, Purpose purpose) {
+  OutputPlace place;
+  std::deque<std::string> rest = components(name);
+  bool to_directory = !name.empty() && name.back() == '/';
+  if (purpose == Purpose::input && rest.empty() && !to_directory)
+    return refused(std::move(place), WalkRefusal::system_error, ENOENT);
+  if (purpose == Purpose::output && (rest.empty() || to_directory))
+    return refused(std::move(place), WalkRefusal::system_error, EISDIR);
+  if (!enter(tree, tree.open_start(name[0] == '/'), place)) return place;
+  int links = 0;
+  while (!rest.empty()) {
+    std::string part = std::move(rest.front());
+    rest.pop_front();
+    bool last = rest.empty();
+    FileFacts facts;
+    if (int err = tree.look(place.dir.get(), part, facts); err != 0) {
+      if (err != ENOENT || !last) return refused(std::move(place), WalkRefusal::system_error, err);
+      place.leaf = part;
+      return place;
+    }
+    if (S_ISLNK(facts.mode) && ++links > kMaxLinks)
+      return refused(std::move(place), WalkRefusal::system_error, ELOOP);
+    if (WalkRefusal why = sticky_refusal(tree, place, facts, last, purpose);
+        why != WalkRefusal::none)
+      return refused(std::move(place), why, EACCES);
+    if (S_ISLNK(facts.mode)) {
+      std::string text;
+      if (int err = tree.read_link(place.dir.get(), part, text); err != 0)
+        return refused(std::move(place), WalkRefusal::system_error, err);
+      if (text.empty()) return refused(std::move(place), WalkRefusal::system_error, ENOENT);
+      std::deque<std::string> more = components(text);
+      rest.insert(rest.begin(), more.begin(), more.end());
+      if (text[0] == '/' && !enter(tree, tree.open_start(true), place)) return place;
+      continue;
+    }
+    if (last && (purpose == Purpose::output || !to_directory || S_ISDIR(facts.mode))) {
+      place.leaf = part;
+      place.existing = facts;
+      return place;
+    }
+    if (!S_ISDIR(facts.mode)) return refused(std::move(place), WalkRefusal::system_error, ENOTDIR);
+    if (!enter(tree, tree.open_directory(place.dir.get(), part), place)) return place;
+  }
+  return refused(std::move(place), WalkRefusal::system_error, EISDIR);
+}
+
 }  // namespace
 
 DirHandle& DirHandle::operator=(DirHandle&& other) noexcept {
@@ -56,46 +116,11 @@ void DirHandle::reset() {
 }
 
 OutputPlace walk_to_output(DirectoryTree& tree, const std::string& name) {
-  OutputPlace place;
-  std::deque<std::string> rest = components(name);
-  if (rest.empty() || name.back() == '/')
-    return refused(std::move(place), WalkRefusal::system_error, EISDIR);
-  if (!enter(tree, tree.open_start(name[0] == '/'), place)) return place;
-  int links = 0;
-  while (!rest.empty()) {
-    std::string part = std::move(rest.front());
-    rest.pop_front();
-    bool last = rest.empty();
-    FileFacts facts;
-    if (int err = tree.look(place.dir.get(), part, facts); err != 0) {
-      if (err != ENOENT || !last) return refused(std::move(place), WalkRefusal::system_error, err);
-      place.leaf = part;
-      return place;
-    }
-    if (S_ISLNK(facts.mode)) {
-      if (++links > kMaxLinks) return refused(std::move(place), WalkRefusal::system_error, ELOOP);
-      if (!link_may_be_followed(place.dir_facts, facts, tree.user()))
-        return refused(std::move(place), WalkRefusal::protected_link, EACCES);
-      std::string text;
-      if (int err = tree.read_link(place.dir.get(), part, text); err != 0)
-        return refused(std::move(place), WalkRefusal::system_error, err);
-      if (text.empty()) return refused(std::move(place), WalkRefusal::system_error, ENOENT);
-      std::deque<std::string> more = components(text);
-      rest.insert(rest.begin(), more.begin(), more.end());
-      if (text[0] == '/' && !enter(tree, tree.open_start(true), place)) return place;
-      continue;
-    }
-    if (last) {
-      place.leaf = part;
-      if (!existing_may_be_opened(place.dir_facts, facts, tree.user()))
-        return refused(std::move(place), WalkRefusal::protected_file, EACCES);
-      place.existing = facts;
-      return place;
-    }
-    if (!S_ISDIR(facts.mode)) return refused(std::move(place), WalkRefusal::system_error, ENOTDIR);
-    if (!enter(tree, tree.open_directory(place.dir.get(), part), place)) return place;
-  }
-  return refused(std::move(place), WalkRefusal::system_error, EISDIR);
+  return walk(tree, name, Purpose::output);
+}
+
+OutputPlace walk_to_input(DirectoryTree& tree, const std::string& name) {
+  return walk(tree, name, Purpose::input);
 }
 
 }  // namespace vxt

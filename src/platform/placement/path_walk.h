@@ -52,9 +52,10 @@ class DirHandle {
 /// Why a walk stopped without a place.
 enum class WalkRefusal {
   none,
-  system_error,    ///< the errno says why
-  protected_link,  ///< another user's link in an open sticky directory
-  protected_file,  ///< another user's regular file or FIFO in an open sticky directory
+  system_error,         ///< the errno says why
+  protected_link,       ///< another user's link in an open sticky directory
+  protected_file,       ///< another user's regular file or FIFO in an open sticky directory
+  protected_hard_link,  ///< a file of several names in an open sticky directory
 };
 
 /// Where an output name leads: the open directory that holds the file, its name there, and
@@ -76,5 +77,10 @@ struct OutputPlace {
 /// directory by a link is refused with EISDIR; a directory named by its last part is a place
 /// whose existing file is that directory.
 OutputPlace walk_to_output(DirectoryTree& tree, const std::string& name);
+
+/// The same walk for a file that is read: the kernel's rules for links, but an existing file
+/// need not be the user's. A name that ends in "/" must lead to a directory (ENOTDIR), and an
+/// existing file at the place is what the name opens.
+OutputPlace walk_to_input(DirectoryTree& tree, const std::string& name);
 
 }  // namespace vxt

@@ -36,6 +36,14 @@ class FakeTree : public DirectoryTree {
     add(path, S_IFLNK | 0777, owner).link = text;
   }
 
+  // A second name for the file at `path`, with its mode.
+  void link_again(const std::string& path, const std::string& at, mode_t permissions) {
+    Node& node = nodes.at(path);
+    node.facts.mode = (node.facts.mode & S_IFMT) | permissions;
+    node.facts.nlink = 2;
+    nodes[at] = node;
+  }
+
   int open_start(bool absolute) override { return open(absolute ? "/" : cwd); }
   int open_directory(int dir, const std::string& name) override {
     std::string path = join(open_dirs[dir], name);
@@ -183,6 +191,60 @@ TEST(WalkToOutput, FollowsALinkInAnOpenStickyDirectoryOnlyFromTrustedOwners) {
   // The link's owner counts, not the directory the link itself leads to.
   tree.me = kRoot;
   EXPECT_EQ(walk_to_output(tree, "/tmp/planted").refusal, WalkRefusal::protected_link);
+}
+
+// In an open sticky directory: a file of several names is neither read nor written unless
+// anybody may read and write it; another user's link is not followed to an input either, at
+// any part of the name; another user's file there is read, not written.
+TEST(WalkToInput, TakesTheStickyRulesOfLinksAndLeavesOtherUsersFilesReadable) {
+  FakeTree tree;
+  tree.add_directory("/tmp", kRoot, 01777);
+  tree.add_file("/home/secret.vxt");
+  tree.add_file("/home/shared.vxt");
+  tree.add_file("/tmp/theirs.vxt", kOther);
+  tree.add_link("/tmp/planted.vxt", "/home/secret.vxt", kOther);
+  tree.add_link("/tmp/up", "/home", kOther);
+  tree.link_again("/home/secret.vxt", "/tmp/second.vxt", 0644);
+  tree.link_again("/home/shared.vxt", "/tmp/shared.vxt", 0666);
+  struct Case {
+    const char* name;
+    WalkRefusal input;
+    WalkRefusal output;
+  };
+  const Case cases[] = {
+      {"/tmp/planted.vxt", WalkRefusal::protected_link, WalkRefusal::protected_link},
+      {"/tmp/up/secret.vxt", WalkRefusal::protected_link, WalkRefusal::protected_link},
+      {"/tmp/second.vxt", WalkRefusal::protected_hard_link, WalkRefusal::protected_hard_link},
+      {"/tmp/shared.vxt", WalkRefusal::none, WalkRefusal::none},
+      {"/tmp/theirs.vxt", WalkRefusal::none, WalkRefusal::protected_file},
+      {"/home/secret.vxt", WalkRefusal::none, WalkRefusal::none},
+  };
+  for (const Case& c : cases) {
+    OutputPlace input = walk_to_input(tree, c.name);
+    EXPECT_EQ(input.refusal, c.input) << c.name;
+    EXPECT_EQ(input.error, c.input == WalkRefusal::none ? 0 : EACCES) << c.name;
+    EXPECT_EQ(walk_to_output(tree, c.name).refusal, c.output) << c.name;
+  }
+  tree.me = kRoot;
+  EXPECT_EQ(walk_to_input(tree, "/tmp/second.vxt").refusal, WalkRefusal::protected_hard_link);
+  EXPECT_EQ(where(tree, walk_to_input(tree, "/tmp/shared.vxt")).leaf, "shared.vxt");
+}
+
+// An input name is what the system makes of it: "" names nothing, a file named with a final
+// "/" is no directory, and a directory so named is the place's file.
+TEST(WalkToInput, ReadsNamesAsTheSystemDoes) {
+  FakeTree tree;
+  tree.add_file("/home/fig.vxt");
+  tree.add_link("/home/link", "fig.vxt");
+  EXPECT_EQ(walk_to_input(tree, "").error, ENOENT);
+  EXPECT_EQ(walk_to_input(tree, "fig.vxt/").error, ENOTDIR);
+  EXPECT_EQ(walk_to_input(tree, "link/").error, ENOTDIR);
+  OutputPlace dir = walk_to_input(tree, "/home/");
+  EXPECT_EQ(where(tree, dir).leaf, "home");
+  EXPECT_TRUE(dir.existing && S_ISDIR(dir.existing->mode));
+  OutputPlace file = walk_to_input(tree, "link");
+  EXPECT_EQ(where(tree, file).leaf, "fig.vxt");
+  EXPECT_TRUE(file.existing.has_value());
 }
 
 TEST(WalkToOutput, HoldsOnlyTheDirectoryOfThePlaceOpen) {

@@ -100,6 +100,11 @@ int FailingFileOperations::unlink(int dir, const char* name) {
   return real_.unlink(dir, name);
 }
 
+int FailingFileOperations::make_directory(int dir, const char* name, mode_t mode) {
+  if (fails("make_directory", name)) return -1;
+  return real_.make_directory(dir, name, mode);
+}
+
 int FailingFileOperations::stat(int dir, const char* name, struct stat& info, int flags) {
   if (fails("stat", name)) return -1;
   return real_.stat(dir, name, info, flags);
@@ -108,6 +113,11 @@ int FailingFileOperations::stat(int dir, const char* name, struct stat& info, in
 int FailingFileOperations::stat_open(int fd, struct stat& info) {
   if (fails("stat_open", name_of(fd))) return -1;
   return real_.stat_open(fd, info);
+}
+
+int FailingFileOperations::stat_file_system(int fd, struct statfs& info) {
+  if (fails("stat_file_system", name_of(fd))) return -1;
+  return real_.stat_file_system(fd, info);
 }
 
 int FailingFileOperations::access(int dir, const char* name, int mode, int flags) {

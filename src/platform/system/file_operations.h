@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -30,10 +31,14 @@ class FileOperations {
   virtual int rename(int from_dir, const char* from, int dir, const char* name) = 0;
   /// unlinkat of a file.
   virtual int unlink(int dir, const char* name) = 0;
+  /// mkdirat.
+  virtual int make_directory(int dir, const char* name, mode_t mode) = 0;
   /// fstatat.
   virtual int stat(int dir, const char* name, struct stat& info, int flags) = 0;
   /// fstat.
   virtual int stat_open(int fd, struct stat& info) = 0;
+  /// fstatfs: what kind of file system holds the open file.
+  virtual int stat_file_system(int fd, struct statfs& info) = 0;
   /// faccessat.
   virtual int access(int dir, const char* name, int mode, int flags) = 0;
   /// readlink.

@@ -33,11 +33,19 @@ int PosixFileOperations::rename(int from_dir, const char* from, int dir, const c
 
 int PosixFileOperations::unlink(int dir, const char* name) { return ::unlinkat(dir, name, 0); }
 
+int PosixFileOperations::make_directory(int dir, const char* name, mode_t mode) {
+  return ::mkdirat(dir, name, mode);
+}
+
 int PosixFileOperations::stat(int dir, const char* name, struct stat& info, int flags) {
   return ::fstatat(dir, name, &info, flags);
 }
 
 int PosixFileOperations::stat_open(int fd, struct stat& info) { return ::fstat(fd, &info); }
+
+int PosixFileOperations::stat_file_system(int fd, struct statfs& info) {
+  return ::fstatfs(fd, &info);
+}
 
 int PosixFileOperations::access(int dir, const char* name, int mode, int flags) {
   return ::faccessat(dir, name, mode, flags);

@@ -14,8 +14,10 @@ class PosixFileOperations : public FileOperations {
   int link(int from_dir, const char* from, int dir, const char* name, int flags) override;
   int rename(int from_dir, const char* from, int dir, const char* name) override;
   int unlink(int dir, const char* name) override;
+  int make_directory(int dir, const char* name, mode_t mode) override;
   int stat(int dir, const char* name, struct stat& info, int flags) override;
   int stat_open(int fd, struct stat& info) override;
+  int stat_file_system(int fd, struct statfs& info) override;
   int access(int dir, const char* name, int mode, int flags) override;
   ssize_t read_link(const char* path, char* text, size_t size) override;
   ssize_t read(int fd, char* data, size_t size) override;

@@ -70,11 +70,14 @@ comment_picture() { blank_head; yes $'%X,0,a\r' | head -n "$1"; trailer; }
 
 # --- Running and checking ------------------------------------------------------------------
 
-# Starts a case: a fresh directory (where the converter runs) and a fresh TMPDIR.
+# Starts a case: a fresh directory (where the converter runs), a fresh TMPDIR and a fresh
+# HOME, where the backup folder of a run goes.
+unset XDG_STATE_HOME
 begin() {
   name=$1 problems=()
   dir=$root/$name/dir tmp=$root/$name/tmp
-  mkdir -p "$dir" "$tmp"
+  mkdir -p "$dir" "$tmp" "$root/$name/home"
+  export HOME=$root/$name/home
   out=$root/$name/stdout err=$root/$name/stderr
   prefix=()
 }
@@ -139,7 +142,7 @@ expect_old_output() {
 # No work file in TMPDIR and no temporary output anywhere in the case directory.
 expect_no_leftovers() {
   local left
-  left=$(find "$tmp" "$dir" -mindepth 1 \( -name 'vxtconv-work-*' -o -name '*.vxtconv-*' \) 2>/dev/null)
+  left=$(find "$tmp" "$dir" "$HOME" -mindepth 1 \( -name 'vxtconv-work-*' -o -name '*.vxtconv-*' \) 2>/dev/null)
   [ -z "$(ls -A "$tmp" 2>/dev/null)" ] || left+=" $(ls -A "$tmp")"
   [ -z "$left" ] || problem "left behind: $left"
 }
@@ -1223,7 +1226,7 @@ printf '%s' "$old_output" >"$dir/$long.tex"
 convert fig "$long"
 expect_success
 expect_content "$dir/$long.tex" line_picture
-# Written through, its backup cannot have a longer name beside it and goes to TMPDIR.
+# Written through, its backup cannot have a longer name beside it and takes the inode's.
 printf '%s' "$old_output" >"$dir/$long.tex"
 ln "$dir/$long.tex" "$dir/second.tex"
 convert fig "$long"

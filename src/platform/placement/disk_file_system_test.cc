@@ -34,42 +34,76 @@ using test::FailingFileOperations;
 
 constexpr char kOld[] = "the old content\r\n";
 
-// A directory of the test's own with TMPDIR inside it; it goes with all it holds.
+// Sets an environment variable for the life of the object, or unsets it (`value` null).
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr)
+      ::setenv(name, value, 1);
+    else
+      ::unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// A directory of the test's own with TMPDIR and the backup folder's base (XDG_STATE_HOME)
+// inside it; it goes with all it holds.
 class Scratch {
  public:
-  Scratch() {
-    std::string pattern = ::testing::TempDir() + "vxtconv-place-XXXXXX";
-    std::vector<char> path(pattern.begin(), pattern.end());
-    path.push_back('\0');
-    if (::mkdtemp(path.data()) != nullptr) dir_ = path.data();
+  Scratch()
+      : dir_(make_dir()),
+        tmpdir_("TMPDIR", temp().c_str()),
+        state_("XDG_STATE_HOME", state().c_str()) {
     fs::create_directory(temp());
-    if (const char* old = std::getenv("TMPDIR")) old_tmpdir_ = old;
-    ::setenv("TMPDIR", temp().c_str(), 1);
+    fs::create_directory(state());
   }
   ~Scratch() {
-    if (old_tmpdir_)
-      ::setenv("TMPDIR", old_tmpdir_->c_str(), 1);
-    else
-      ::unsetenv("TMPDIR");
     std::error_code ignored;
     fs::remove_all(dir_, ignored);
   }
   std::string path(const std::string& name) const { return dir_ + "/" + name; }
   std::string temp() const { return dir_ + "/tmp"; }
-  // Every file in the directory and in TMPDIR, by name.
+  std::string state() const { return dir_ + "/state"; }
+  // The backup folder's path.
+  std::string backups() const { return state() + "/vxtconv"; }
+  // Every file in the directory, in TMPDIR and below the backup folder's base, by name.
   std::vector<std::string> files() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_))
-      if (entry.path().filename() != "tmp") names.push_back(entry.path().filename());
+      if (entry.path().filename() != "tmp" && entry.path().filename() != "state")
+        names.push_back(entry.path().filename());
     for (const auto& entry : fs::directory_iterator(temp()))
       names.push_back("tmp/" + entry.path().filename().string());
+    std::error_code none;
+    for (const auto& entry : fs::recursive_directory_iterator(state(), none))
+      if (!entry.is_directory()) names.push_back(fs::relative(entry.path(), dir_).string());
     std::sort(names.begin(), names.end());
     return names;
   }
 
  private:
+  static std::string make_dir() {
+    std::string pattern = ::testing::TempDir() + "vxtconv-place-XXXXXX";
+    std::vector<char> path(pattern.begin(), pattern.end());
+    path.push_back('\0');
+    return ::mkdtemp(path.data()) != nullptr ? path.data() : "";
+  }
+
   std::string dir_;
-  std::optional<std::string> old_tmpdir_;
+  ScopedEnv tmpdir_;
+  ScopedEnv state_;
 };
 
 // The bytes of a file, or "(none)" where there is none.
@@ -128,21 +162,37 @@ struct Target {
   std::vector<std::string> names;
   /// What they hold before the run.
   std::string old;
+  /// Failures that belong to the target's place, or null.
+  std::function<void(FailingFileOperations&)> rules;
 };
 
+// A file of two names whose directory takes no backup: it is kept in the backup folder.
+void refuse_the_backup_beside(FailingFileOperations& ops) {
+  ops.fail("open", "out.tex.vxtconv-backup", 1, EACCES);
+}
+
+void make_two_names(const Scratch& s) {
+  put(s.path("out.tex"), kOld);
+  ::link(s.path("out.tex").c_str(), s.path("other.tex").c_str());
+}
+
 const Target kTargets[] = {
-    {"no file", [](const Scratch&) {}, {"out.tex"}, "(none)"},
+    {"no file", [](const Scratch&) {}, {"out.tex"}, "(none)", nullptr},
     {"a file of one name",
      [](const Scratch& s) { put(s.path("out.tex"), kOld); },
      {"out.tex"},
-     kOld},
+     kOld,
+     nullptr},
     {"a file of two names (written through)",
-     [](const Scratch& s) {
-       put(s.path("out.tex"), kOld);
-       ::link(s.path("out.tex").c_str(), s.path("other.tex").c_str());
-     },
+     make_two_names,
      {"out.tex", "other.tex"},
-     kOld},
+     kOld,
+     nullptr},
+    {"a file of two names, its backup in the backup folder",
+     make_two_names,
+     {"out.tex", "other.tex"},
+     kOld,
+     refuse_the_backup_beside},
 };
 
 // Each call of a run fails in turn: the run either ends with the failure and leaves the old
@@ -158,6 +208,7 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
       target.make(scratch);
       put(scratch.path("in.vxt"), "drawing");
       FailingFileOperations ops;
+      if (target.rules) target.rules(ops);
       ASSERT_EQ(place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt")), "");
       for (const std::string& name : target.names) ASSERT_EQ(content(scratch.path(name)), bytes);
       steps = ops.calls.size();
@@ -168,6 +219,7 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
       put(scratch.path("in.vxt"), "drawing");
       std::vector<std::string> before = scratch.files();
       FailingFileOperations ops;
+      if (target.rules) target.rules(ops);
       ops.fail_call(step, EIO);
       std::string failure = place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt"));
       std::string failed = step <= ops.calls.size() ? ops.calls[step - 1] : "(no such call)";
@@ -601,6 +653,17 @@ struct WriteThrough {
   Scratch scratch;
 };
 
+// The writes, flushes and removals among `calls`, a run of writes to one file noted once.
+std::vector<std::string> writes_flushes_and_removals(const std::vector<std::string>& calls) {
+  std::vector<std::string> order;
+  for (const std::string& call : calls)
+    if ((call.rfind("sync ", 0) == 0 || call.rfind("unlink ", 0) == 0 ||
+         call.rfind("write_at ", 0) == 0) &&
+        (order.empty() || order.back() != call))
+      order.push_back(call);
+  return order;
+}
+
 // The open of the target at the commit tells a file that took its name (a link, a FIFO
 // without a reader, none at all) from one that may not be written.
 TEST(WriteThroughOutput, TheTargetsOpenTellsASwappedFileFromARefusal) {
@@ -724,13 +787,7 @@ TEST(WriteThroughOutput, TheBackupIsFlushedBothWaysAndOneThatStaysIsTold) {
     WriteThrough run;
     FailingFileOperations ops;
     ASSERT_EQ(run.run(ops, "new\r\n"), "");
-    // The writes, flushes and removals, a run of writes to one file noted once.
-    std::vector<std::string> order;
-    for (const std::string& call : ops.calls)
-      if ((call.rfind("sync ", 0) == 0 || call.rfind("unlink ", 0) == 0 ||
-           call.rfind("write_at ", 0) == 0) &&
-          (order.empty() || order.back() != call))
-        order.push_back(call);
+    std::vector<std::string> order = writes_flushes_and_removals(ops.calls);
     std::vector<std::string> expected{"write_at out.tex.vxtconv-backup",
                                       "sync out.tex.vxtconv-backup",
                                       "sync .",
@@ -801,6 +858,194 @@ TEST(WriteThroughOutput, ABackupOfAnEarlierRunIsLeftAlone) {
       << failure;
   EXPECT_EQ(run.target(), kOld);
   EXPECT_EQ(content(run.scratch.path("out.tex.vxtconv-backup")), "older");
+}
+
+// The backup is beside the target where its directory takes a file, by the target's name or,
+// where that is too long, by its inode; else in the backup folder, by the file's device and
+// inode, so that a run into the file by any of its names finds it. Wherever it is, it holds the
+// old content, flushed with its folder, before the first byte of the target changes, and is
+// gone after, its folder flushed again.
+TEST(WriteThroughOutput, TheBackupIsKeptWhereTheNextRunLooks) {
+  struct Case {
+    const char* what;
+    bool long_name;
+    bool directory_refuses;
+  };
+  const Case cases[] = {
+      {"beside, by the target's name", false, false},
+      {"beside, by the inode", true, false},
+      {"in the backup folder", false, true},
+      {"in the backup folder, for a long name", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scratch scratch;
+    std::string leaf = c.long_name ? std::string(NAME_MAX - 14, 'n') : "out.tex";
+    put(scratch.path("in.vxt"), "drawing");
+    put(scratch.path(leaf), kOld);
+    ASSERT_EQ(::link(scratch.path(leaf).c_str(), scratch.path("other.tex").c_str()), 0);
+    struct stat file;
+    ASSERT_EQ(::stat(scratch.path(leaf).c_str(), &file), 0);
+    std::string beside =
+        c.long_name ? std::to_string(file.st_ino) + ".vxtconv-backup" : leaf + ".vxtconv-backup";
+    std::string name = beside;
+    std::string where = scratch.path(beside);
+    FailingFileOperations ops;
+    if (c.directory_refuses) {
+      ops.fail("open", beside, 1, EACCES);
+      name = std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + ".vxtconv-backup";
+      where = scratch.backups() + "/" + name;
+    }
+    std::string kept_before_the_first_byte = "(not looked at)";
+    unsigned mode = 0;
+    ops.before = [&](const std::string& call) {
+      if (call != "write_at " + leaf || kept_before_the_first_byte != "(not looked at)") return;
+      kept_before_the_first_byte = content(where);
+      struct stat info;
+      if (::stat(where.c_str(), &info) == 0) mode = info.st_mode & 07777;
+    };
+    ASSERT_EQ(place(ops, scratch.path(leaf), "new\r\n", scratch.path("in.vxt")), "");
+    EXPECT_EQ(kept_before_the_first_byte, kOld);
+    EXPECT_EQ(mode, 0600u);
+    std::vector<std::string> order = writes_flushes_and_removals(ops.calls);
+    std::vector<std::string> expected{
+        "write_at " + name, "sync " + name,   "sync .", "write_at " + leaf,
+        "sync " + leaf,     "unlink " + name, "sync ."};
+    // The backup folder made in its base lasts before a backup is kept in it.
+    if (c.directory_refuses) expected.insert(expected.begin(), "sync " + scratch.state());
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(content(scratch.path("other.tex")), "new\r\n");
+    std::vector<std::string> left{"in.vxt", leaf, "other.tex"};
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(scratch.files(), left);
+    if (c.directory_refuses) {
+      EXPECT_EQ(fs::status(scratch.backups()).permissions(), fs::perms::owner_all);
+    }
+  }
+}
+
+// A backup left in the backup folder stops every run into its file, by any of its names, as
+// one beside the target does; only the runner's or the target owner's file is taken for one.
+TEST(WriteThroughOutput, ABackupLeftInTheBackupFolderStopsEveryRunIntoTheFile) {
+  struct Case {
+    const char* what;
+    bool link;
+    uid_t owner;  // 0: the runner's
+    const char* output;
+    const char* cause;
+  };
+  constexpr char kEarlier[] = "a backup of an earlier run is in the way: ";
+  constexpr char kPlanted[] = "a file planted at the backup's name is in the way: ";
+  const Case cases[] = {
+      {"the runner's", false, 0, "out.tex", kEarlier},
+      {"the runner's, by the other name", false, 0, "other.tex", kEarlier},
+      {"a link of the runner's", true, 0, "out.tex", kPlanted},
+      // Only root can give the file away: without, the test skips from here.
+      {"another user's", false, 54321, "out.tex", kPlanted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteThrough run;
+    struct stat file;
+    ASSERT_EQ(::stat(run.scratch.path("out.tex").c_str(), &file), 0);
+    fs::create_directory(run.scratch.backups());
+    fs::permissions(run.scratch.backups(), fs::perms::owner_all);
+    std::string backup = run.scratch.backups() + "/" + std::to_string(file.st_dev) + "-" +
+                         std::to_string(file.st_ino) + ".vxtconv-backup";
+    if (c.link)
+      ASSERT_EQ(::symlink("../../other.tex", backup.c_str()), 0);
+    else
+      put(backup, "older");
+    if (c.owner != 0 && ::lchown(backup.c_str(), c.owner, c.owner) != 0)
+      GTEST_SKIP() << "only root gives a file away";
+    FailingFileOperations ops;
+    std::string failure =
+        place(ops, run.scratch.path(c.output), "new\r\n", run.scratch.path("in.vxt"));
+    std::string expected =
+        std::string("Path/File access error: ") + c.cause + backup +
+        (c.cause == kEarlier ? " may hold the output's old content; put it back or remove it"
+                             : " is another user's or no regular file, so no backup of this "
+                               "output; the output is left as it is");
+    EXPECT_EQ(failure, expected);
+    EXPECT_EQ(run.target(), kOld);
+    if (!c.link) {
+      EXPECT_EQ(content(backup), "older");
+    }
+  }
+}
+
+// The backup folder holds its files in memory.
+class BackupFolderInMemory : public FailingFileOperations {
+ public:
+  int stat_file_system(int fd, struct statfs& info) override {
+    int result = FailingFileOperations::stat_file_system(fd, info);
+    info.f_type = 0x01021994;
+    return result;
+  }
+};
+
+// Where the target's directory takes no backup and there is no backup folder where it lasts
+// and is the runner's alone, nothing is written: the run says which place and why, and leaves
+// the target, its room and the folder as they were.
+TEST(WriteThroughOutput, NoLastingPlaceForTheBackupLeavesTheTargetAlone) {
+  const std::string bytes = new_content(1 << 20);
+  constexpr char kHead[] =
+      "Permission denied: cannot keep a backup of the output before writing into it: its "
+      "directory takes none, and ";
+  constexpr char kTail[] = "; the output is left as it is (Permission denied)";
+  enum Folder { no_base, in_memory, open_to_others, a_link };
+  for (Folder folder : {no_base, in_memory, open_to_others, a_link}) {
+    SCOPED_TRACE(folder);
+    WriteThrough run;
+    std::string backups = run.scratch.backups();
+    std::optional<ScopedEnv> no_state, no_home;
+    if (folder == no_base) {
+      no_state.emplace("XDG_STATE_HOME", nullptr);
+      no_home.emplace("HOME", "relative/home");
+    }
+    if (folder == open_to_others) {
+      fs::create_directory(backups);
+      fs::permissions(backups, fs::perms::owner_all | fs::perms::group_all);
+    }
+    if (folder == a_link) {
+      ASSERT_EQ(::symlink(run.scratch.temp().c_str(), backups.c_str()), 0);
+    }
+    std::vector<std::string> before = run.scratch.files();
+    struct stat old;
+    ASSERT_EQ(::stat(run.scratch.path("out.tex").c_str(), &old), 0);
+    BackupFolderInMemory in_memory_ops;
+    FailingFileOperations plain_ops;
+    FailingFileOperations& ops = folder == in_memory ? in_memory_ops : plain_ops;
+    refuse_the_backup_beside(ops);
+    std::string failure = run.run(ops, bytes);
+    switch (folder) {
+      case no_base:
+        EXPECT_EQ(failure, std::string(kHead) +
+                               "neither XDG_STATE_HOME nor HOME names a folder to keep it in" +
+                               kTail);
+        break;
+      case in_memory:
+        EXPECT_EQ(failure, kHead + ("the backup folder " + backups) +
+                               " lies on a file system in memory, which keeps nothing past a "
+                               "restart" +
+                               kTail);
+        break;
+      case open_to_others:
+        EXPECT_EQ(failure, kHead + ("the backup folder " + backups) +
+                               " is another user's or others may write it" + kTail);
+        break;
+      case a_link:
+        EXPECT_EQ(failure, kHead + ("the backup folder " + backups) +
+                               " is no folder (a symbolic link there is not followed)" + kTail);
+        break;
+    }
+    EXPECT_EQ(run.target(), kOld);
+    EXPECT_EQ(content(run.scratch.path("other.tex")), kOld);
+    EXPECT_EQ(run.scratch.files(), before);
+    struct stat after;
+    ASSERT_EQ(::stat(run.scratch.path("out.tex").c_str(), &after), 0);
+    EXPECT_EQ(after.st_blocks, old.st_blocks);
+  }
 }
 
 // A write-through that ends before its first byte (a backup in the way, no room for the copy)
@@ -906,12 +1151,12 @@ TEST(WriteThroughOutput, AFileOfAnotherUserAtTheBackupsNameIsNoBackup) {
 }
 
 // The backup's name beside the target is the target's name and a suffix of 15 bytes, up to
-// the longest name a directory holds; beyond it there is none (the backup goes to TMPDIR).
+// the longest name a directory holds; beyond it, the target's inode and the suffix.
 TEST(WriteThroughOutput, TheBackupNameBesideTheTargetFitsUpToNameMax) {
   std::string longest(NAME_MAX - 15, 'n');
-  EXPECT_EQ(backup_name(longest), longest + ".vxtconv-backup");
-  EXPECT_EQ(backup_name(longest + "n"), "");
-  EXPECT_EQ(backup_name("out.tex"), "out.tex.vxtconv-backup");
+  EXPECT_EQ(backup_name(longest, 77), longest + ".vxtconv-backup");
+  EXPECT_EQ(backup_name(longest + "n", 77), "77.vxtconv-backup");
+  EXPECT_EQ(backup_name("out.tex", 77), "out.tex.vxtconv-backup");
 }
 
 // A FIFO with a reader is written as it is, and only when it is the file found at set-up.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/failure.h"
+#include "platform/placement/backup_folder.h"
 #include "platform/placement/output_texts.h"
 #include "platform/placement/temporary_files.h"
 #include "platform/system/errors_posix.h"
@@ -64,11 +65,11 @@ std::string path_of(FileOperations& ops, int dir) {
 // run goes on from here, whether the new content is in place or the old one is back.
 class Backup {
  public:
-  /// Copies the first `size` bytes of `target`, whose owner is `owner`; ends the run (nothing
+  /// Copies the first `size` bytes of `target`, which is the file `old`; ends the run (nothing
   /// written yet) on a failure.
-  Backup(const OutputTarget& target, int target_fd, off_t size, uid_t owner)
-      : ops_(*target.ops), size_(size) {
-    create(target, owner);
+  Backup(const OutputTarget& target, int target_fd, const struct stat& old)
+      : ops_(*target.ops), size_(old.st_size) {
+    create(target, old);
     int err = copy_content(ops_, target_fd, fd_.get(), size_);
     // The backup's name lasts before the first byte of the target changes.
     if (err == 0) err = flush_directory(ops_, dir_, dir_name_.c_str());
@@ -102,39 +103,73 @@ class Backup {
   }
 
  private:
-  void create(const OutputTarget& target, uid_t owner) {
-    constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    std::string beside = backup_name(target.leaf);
-    if (!beside.empty()) {
-      fd_ = Fd(ops_.open(target.dir.get(), beside.c_str(), kFlags, 0600));
-      int err = fd_.get() < 0 ? errno : 0;
-      shown_ = path_of(ops_, target.dir.get()) + "/" + beside;
-      if (err == 0) {
-        dir_ = target.dir.get();
-        name_ = beside;
-        return;
-      }
-      // A backup left by a run that was killed may hold the only whole copy of the old content;
-      // a file of anyone else at its name (in a sticky directory, say) was put there to mislead.
-      if (err == EEXIST && !left_by_a_run(target.dir.get(), beside, owner))
-        fail_access("a file planted at the backup's name is in the way: " + shown_ +
-                        " is another user's or no regular file, so no backup of this output; "
-                        "the output is left as it is",
-                    target.name);
-      if (err == EEXIST)
-        fail_access("a backup of an earlier run is in the way: " + shown_ +
-                        " may hold the output's old content; put it back or remove it",
-                    target.name);
-      if (err != EACCES && err != EPERM && err != EROFS)
-        fail_errno(err, shown_, target.name, kCannotBackUp);
+  static constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+  // Beside the target where its directory takes a file, else in the runner's backup folder,
+  // where every later run into the file looks: a backup is kept only where the next run into
+  // its target finds it.
+  void create(const OutputTarget& target, const struct stat& old) {
+    std::string of_file = backup_name_of_file(old.st_dev, old.st_ino);
+    BackupFolder kept = look_at_backup_folder(ops_);
+    if (kept.error != 0) fail_errno(kept.error, kept.path, target.name, kCannotBackUp);
+    if (kept.dir.get() >= 0) {
+      struct stat found;
+      std::string in_folder = kept.path + "/" + of_file;
+      if (ops_.stat(kept.dir.get(), of_file.c_str(), found, AT_SYMLINK_NOFOLLOW) == 0)
+        fail_in_the_way(kept.dir.get(), of_file, in_folder, old.st_uid, target.name);
+      if (errno != ENOENT) fail_errno(errno, in_folder, target.name, kCannotBackUp);
     }
-    // Where the target's directory may not be written, the backup goes to TMPDIR.
-    int fd = create_in_temp_directory(ops_, "backup", shown_);
-    if (fd < 0) fail_errno(errno, shown_, target.name, kCannotBackUp);
-    fd_ = Fd(fd);
-    dir_ = AT_FDCWD;
-    dir_name_ = temp_directory();
-    name_ = shown_;
+
+    std::string beside = backup_name(target.leaf, old.st_ino);
+    fd_ = Fd(ops_.open(target.dir.get(), beside.c_str(), kFlags, 0600));
+    int err = fd_.get() < 0 ? errno : 0;
+    shown_ = path_of(ops_, target.dir.get()) + "/" + beside;
+    if (err == 0) {
+      dir_ = target.dir.get();
+      name_ = beside;
+      return;
+    }
+    if (err == EEXIST) fail_in_the_way(target.dir.get(), beside, shown_, old.st_uid, target.name);
+    if (err != EACCES && err != EPERM && err != EROFS)
+      fail_errno(err, shown_, target.name, kCannotBackUp);
+    create_in_folder(target, of_file, old.st_uid, err);
+  }
+
+  // Where the target's directory takes no file (refused with `refusal`): the backup folder,
+  // where it lasts, else none and no write-through.
+  void create_in_folder(const OutputTarget& target, const std::string& of_file, uid_t owner,
+                        int refusal) {
+    BackupFolder folder = open_backup_folder(ops_);
+    if (folder.error != 0)
+      fail_errno(folder.error, folder.path, target.name,
+                 std::string(kCannotBackUp) + " in " + folder.path);
+    if (folder.dir.get() < 0)
+      fail_errno(refusal, shown_, target.name,
+                 std::string(kCannotBackUp) + ": its directory takes none, and " + folder.unfit +
+                     "; the output is left as it is");
+    shown_ = folder.path + "/" + of_file;
+    fd_ = Fd(ops_.open(folder.dir.get(), of_file.c_str(), kFlags, 0600));
+    if (fd_.get() < 0 && errno == EEXIST)
+      fail_in_the_way(folder.dir.get(), of_file, shown_, owner, target.name);
+    if (fd_.get() < 0) fail_errno(errno, shown_, target.name, kCannotBackUp);
+    own_dir_ = std::move(folder.dir);
+    dir_ = own_dir_.get();
+    name_ = of_file;
+  }
+
+  // Ends the run: a file is at the backup's name `name` in `dir`. A backup left by a run that
+  // was killed may hold the only whole copy of the old content; a file of anyone else there (in
+  // a sticky directory, say) was put there to mislead.
+  [[noreturn]] void fail_in_the_way(int dir, const std::string& name, const std::string& shown,
+                                    uid_t owner, const std::string& target_name) {
+    if (!left_by_a_run(dir, name, owner))
+      fail_access("a file planted at the backup's name is in the way: " + shown +
+                      " is another user's or no regular file, so no backup of this output; "
+                      "the output is left as it is",
+                  target_name);
+    fail_access("a backup of an earlier run is in the way: " + shown +
+                    " may hold the output's old content; put it back or remove it",
+                target_name);
   }
 
   // Whether the file at `name` may be a backup of a run into a target owned by `owner`: a
@@ -149,8 +184,10 @@ class Backup {
   FileOperations& ops_;
   off_t size_;
   Fd fd_;
-  /// Where the backup's name is: the target's directory (which outlives the backup) and
-  /// the name there, or AT_FDCWD and its path; the directory to flush, by a name from `dir_`.
+  /// The backup folder, held open while the backup is in it.
+  Fd own_dir_;
+  /// Where the backup's name is: the target's directory (which outlives the backup) or the
+  /// backup folder, and the name there; the directory to flush, by a name from `dir_`.
   int dir_ = AT_FDCWD;
   std::string dir_name_ = ".";
   std::string name_;
@@ -159,9 +196,9 @@ class Backup {
 
 }  // namespace
 
-std::string backup_name(const std::string& leaf) {
+std::string backup_name(const std::string& leaf, ino_t ino) {
   std::string name = leaf + kBackupSuffix;
-  return name.size() <= NAME_MAX ? name : "";
+  return name.size() <= NAME_MAX ? name : std::to_string(ino) + kBackupSuffix;
 }
 
 WriteThroughOutput::WriteThroughOutput(OutputTarget target, const FileFacts& planned)
@@ -222,7 +259,7 @@ void WriteThroughOutput::commit() {
   std::optional<Backup> made;
   try {
     check_room(ops, target.get(), size, name);
-    made.emplace(target_, target.get(), old.st_size, old.st_uid);
+    made.emplace(target_, target.get(), old);
   } catch (const Failure&) {
     static_cast<void>(ops.truncate(target.get(), old.st_size));
     throw;

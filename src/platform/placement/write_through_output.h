@@ -13,9 +13,10 @@ namespace vxt {
 /// only when it is still the file planned. It takes an exclusive lock on it (an open file
 /// description lock), so that parallel runs into one target end with one whole output. Then,
 /// with every signal held, it copies the old content into a flushed backup beside the target
-/// (NAME.vxtconv-backup, or a vxtconv-backup-* file in TMPDIR where that directory may not be
-/// written), writes the new content, flushes it, and removes the backup. A failure of any kind
-/// on the way puts the old content back; only a kill or a power loss can leave the backup.
+/// (or in the runner's backup folder where that directory may not be written, named by the
+/// file's device and inode), writes the new content, flushes it, and removes the backup. A
+/// failure of any kind on the way puts the old content back; only a kill or a power loss can
+/// leave the backup, and every later run into that file finds it there and stops.
 class WriteThroughOutput : public OutputFile {
  public:
   /// `planned` is the target as it was when the output was created.
@@ -34,7 +35,8 @@ class WriteThroughOutput : public OutputFile {
   std::string held_dir_;
 };
 
-/// The name of the backup beside a target named `leaf`; "" when that name would be too long.
-std::string backup_name(const std::string& leaf);
+/// The name of the backup beside a target named `leaf`, the file `ino`: NAME.vxtconv-backup,
+/// or INO.vxtconv-backup where that name would be too long.
+std::string backup_name(const std::string& leaf, ino_t ino);
 
 }  // namespace vxt

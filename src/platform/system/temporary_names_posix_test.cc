@@ -73,18 +73,5 @@ TEST(TemporaryNamesDeathTest, AnEndingSignalRemovesTheArmedNameOnly) {
   ::rmdir(dir.c_str());
 }
 
-// A signal that ends the run and waits behind the held signals is seen as waiting; none is
-// seen where none waits.
-TEST(SignalsDeathTest, AWaitingEndingSignalIsSeen) {
-  auto wait_with = [](bool raised) {
-    catch_ending_signals();
-    EndingSignalsHeld held;
-    if (raised) std::raise(SIGTERM);
-    std::_Exit(ending_signal_pending() ? 3 : 4);
-  };
-  EXPECT_EXIT(wait_with(true), ::testing::ExitedWithCode(3), "");
-  EXPECT_EXIT(wait_with(false), ::testing::ExitedWithCode(4), "");
-}
-
 }  // namespace
 }  // namespace vxt

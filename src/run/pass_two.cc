@@ -1,6 +1,7 @@
 #include "run/pass_two.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -106,7 +107,7 @@ long long count_line_feeds(const char* p, const char* end) {
   long long total = 0;
   while (static_cast<size_t>(end - p) >= kGroup) {
     size_t groups = std::min<size_t>(static_cast<size_t>(end - p) / kGroup, 255);
-    unsigned char counters[kGroup] = {};
+    std::array<unsigned char, kGroup> counters{};
     for (size_t g = 0; g < groups; ++g, p += kGroup)
       for (size_t k = 0; k < kGroup; ++k)
         counters[k] = static_cast<unsigned char>(counters[k] + (p[k] == '\n'));

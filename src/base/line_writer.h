@@ -51,6 +51,14 @@ class LineWriter {
     next_ = p;
     return *this;
   }
+  /// Appends the text that `write(char* at)` writes at `at` and whose length it returns, at
+  /// most `most` bytes (at most the buffer's size), without a copy.
+  template <typename Write>
+  LineWriter& put_written(size_t most, Write write) {
+    if (room() < most) flush();
+    next_ += write(next_);
+    return *this;
+  }
   /// Bytes of the CR LF that ends every line.
   static constexpr size_t kLineEndSize = 2;
 

@@ -90,7 +90,12 @@ std::string_view delimited(std::string_view& rest, char open, char close, bool* 
   return inside;
 }
 
-double length(const Point& a, const Point& b) { return std::hypot(b.x - a.x, b.y - a.y); }
+// Not std::hypot, which guards against overflow that a picture's numbers never come near, at
+// the cost of a twentieth of the time of --svg.
+double length(const Point& a, const Point& b) {
+  double dx = b.x - a.x, dy = b.y - a.y;
+  return std::sqrt(dx * dx + dy * dy);
+}
 
 // The point `by` past b on the line from a through b.
 Point beyond(const Point& a, const Point& b, double by) {

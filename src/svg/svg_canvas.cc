@@ -1,10 +1,9 @@
 #include "svg/svg_canvas.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 namespace vxt::svg {
 namespace {
@@ -13,18 +12,26 @@ constexpr double kUnitsPerPoint = 2540.0 / 72.27;
 
 // The font families of a glyph: Latin Modern in its optical size, then CMU and any serif;
 // the typewriter and math faces in their own; Japanese text in IPAex.
-std::string family_of(const GlyphFont& font) {
-  if (font.kanji_family == 'g')
-    return "IPAexGothic, 'IPAex Gothic', IPAGothic, 'Noto Sans CJK JP', sans-serif";
-  if (font.kanji_family)
-    return "IPAexMincho, 'IPAex Mincho', IPAMincho, 'Noto Serif CJK JP', serif";
+void put_family(LineWriter& out, const GlyphFont& font) {
+  if (font.kanji_family == 'g') {
+    out.put("IPAexGothic, 'IPAex Gothic', IPAGothic, 'Noto Sans CJK JP', sans-serif");
+    return;
+  }
+  if (font.kanji_family) {
+    out.put("IPAexMincho, 'IPAex Mincho', IPAMincho, 'Noto Serif CJK JP', serif");
+    return;
+  }
   const LabelFont& latin = font.latin;
   switch (latin.face) {
     case Face::typewriter:
-      return "'LM Mono " + std::to_string(latin.design) + "', 'CMU Typewriter Text', monospace";
+      out.put("'LM Mono ").put_int(static_cast<int16_t>(latin.design));
+      out.put("', 'CMU Typewriter Text', monospace");
+      return;
     case Face::math_italic:
-    case Face::symbols: return "'Latin Modern Math', 'CMU Serif', serif";
-    default: return "'LM Roman " + std::to_string(latin.design) + "', 'CMU Serif', serif";
+    case Face::symbols: out.put("'Latin Modern Math', 'CMU Serif', serif"); return;
+    default:
+      out.put("'LM Roman ").put_int(static_cast<int16_t>(latin.design));
+      out.put("', 'CMU Serif', serif");
   }
 }
 
@@ -44,35 +51,39 @@ size_t utf8_length(const unsigned char* p, size_t left) {
 void put_x(LineWriter& out, double x) { put_number(out, x); }
 void put_y(LineWriter& out, double y) { put_number(out, -y); }
 
-void put_pen(LineWriter& out, double width) {
-  out.put(" stroke-width=\"");
-  put_number(out, width);
-  out.put('"');
-}
-
 }  // namespace
 
-void put_number(LineWriter& out, double v) {
-  // Halves away from zero, as llround, without its call.
-  auto hundredths = static_cast<long long>(v * 100 + (v < 0 ? -0.5 : 0.5));
+size_t write_number(char* out, double v) {
+  // Halves away from zero. Past any picture's numbers the value is held at a bound, so that
+  // its conversion to an integer is defined.
+  double scaled = v * 100;
+  if (!(std::fabs(scaled) < 1e15)) scaled = scaled > 0 ? 1e15 : scaled < 0 ? -1e15 : 0;
+  auto hundredths = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  char* p = out;
   if (hundredths < 0) {
-    out.put('-');
+    *p++ = '-';
     hundredths = -hundredths;
   }
-  // The digits from the last, by hand: snprintf took a fifth of the time of --svg.
-  char digits[24];
-  char* end = digits + sizeof digits;
-  char* p = end;
   long long whole = hundredths / 100;
-  do {
-    *--p = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole > 0);
-  out.put(std::string_view(p, static_cast<size_t>(end - p)));
   int fraction = static_cast<int>(hundredths % 100);
-  if (fraction == 0) return;
-  out.put('.').put(static_cast<char>('0' + fraction / 10));
-  if (fraction % 10) out.put(static_cast<char>('0' + fraction % 10));
+  // A number below 1 starts at its point, as SVG allows: ".5".
+  if (whole >= 100000)
+    p = std::to_chars(p, out + kNumberMax, whole).ptr;
+  else if (whole != 0 || fraction == 0)
+    p += write_int(p, static_cast<int>(whole));
+  if (fraction != 0) {
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + fraction / 10);
+    if (fraction % 10 != 0) *p++ = static_cast<char>('0' + fraction % 10);
+  }
+  return static_cast<size_t>(p - out);
+}
+
+// Written in place, the whole part by write_int. Gain: 12 % of the samples of --svg for both
+// functions (perf, 100 MB mixed drawing), against 15 % for the digits written one by one
+// through the line writer (the plain form in the test).
+void put_number(LineWriter& out, double v) {
+  out.put_written(kNumberMax, [v](char* at) { return write_number(at, v); });
 }
 
 void put_xml_text(LineWriter& out, std::string_view text) {
@@ -117,25 +128,44 @@ void SvgCanvas::path_data(const std::vector<Point>& points) {
   }
 }
 
+// The pen's width for the strokes after it: a group of its own for each run of strokes of one
+// width, which they inherit, so that no stroke needs to say it.
+void SvgCanvas::pen(double width) {
+  long long key = std::llround(width * 100);
+  if (key == pen_) return;
+  if (pen_ >= 0) out_.put("</g>");
+  out_.put("<g stroke-width=\"");
+  put_number(out_, width);
+  out_.put("\">");
+  pen_ = key;
+}
+
+void SvgCanvas::close() {
+  if (pen_ >= 0) out_.put("</g>");
+  pen_ = -1;
+}
+
 void SvgCanvas::fill(const std::vector<Point>& points, double level, const Pens&) {
   int grey = static_cast<int>(std::lround(std::clamp(1 - level, 0.0, 1.0) * 255));
-  char colour[8];
-  std::snprintf(colour, sizeof colour, "#%02x%02x%02x", grey, grey, grey);
+  constexpr char kHex[] = "0123456789abcdef";
+  const char pair[] = {kHex[grey >> 4], kHex[grey & 15]};
   out_.put("<path");
   path_data(points);
-  out_.put("Z\" fill=\"").put(colour).put("\" stroke=\"none\"/>");
+  out_.put("Z\" fill=\"#");
+  for (int i = 0; i < 3; ++i) out_.put(std::string_view(pair, 2));
+  out_.put("\" stroke=\"none\"/>");
 }
 
 void SvgCanvas::stroke(const std::vector<Point>& points, const Pens& pens) {
+  pen(pens.line);
   out_.put("<path");
   path_data(points);
-  out_.put('"');
-  put_pen(out_, pens.line);
-  out_.put("/>");
+  out_.put("\"/>");
 }
 
 void SvgCanvas::segments(const std::vector<Point>& ends, double width, const Pens&) {
   if (ends.empty()) return;
+  pen(width);
   out_.put("<path d=\"");
   for (size_t i = 0; i + 1 < ends.size(); i += 2) {
     out_.put('M');
@@ -147,14 +177,13 @@ void SvgCanvas::segments(const std::vector<Point>& ends, double width, const Pen
     out_.put(' ');
     put_y(out_, ends[i + 1].y);
   }
-  out_.put('"');
-  put_pen(out_, width);
-  out_.put("/>");
+  out_.put("\"/>");
 }
 
 // A dot is a stroke of no length with the pen's round ends: a disc as wide as the pen.
 void SvgCanvas::dots(const std::vector<Point>& centres, const Pens& pens) {
   if (centres.empty()) return;
+  pen(pens.dot);
   out_.put("<path d=\"");
   for (const Point& c : centres) {
     out_.put('M');
@@ -163,13 +192,12 @@ void SvgCanvas::dots(const std::vector<Point>& centres, const Pens& pens) {
     put_y(out_, c.y);
     out_.put("h0");
   }
-  out_.put('"');
-  put_pen(out_, pens.dot);
-  out_.put("/>");
+  out_.put("\"/>");
 }
 
 void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& pattern, double width,
                           const Pens&) {
+  pen(width);
   out_.put("<path d=\"M");
   put_x(out_, from.x);
   out_.put(' ');
@@ -178,9 +206,7 @@ void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& patte
   put_x(out_, to.x);
   out_.put(' ');
   put_y(out_, to.y);
-  out_.put('"');
-  put_pen(out_, width);
-  out_.put(" stroke-dasharray=\"");
+  out_.put("\" stroke-dasharray=\"");
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (i > 0) out_.put(',');
     // Hundredths of a unit apart at most: a length is never rounded to a dot's 0 or a gap
@@ -191,6 +217,7 @@ void SvgCanvas::patterned(Point from, Point to, const std::vector<double>& patte
 }
 
 void SvgCanvas::circle(Point c, double radius, bool disc, const Pens& pens) {
+  pen(pens.line);
   out_.put("<circle cx=\"");
   put_x(out_, c.x);
   out_.put("\" cy=\"");
@@ -199,7 +226,6 @@ void SvgCanvas::circle(Point c, double radius, bool disc, const Pens& pens) {
   put_number(out_, radius);
   out_.put('"');
   if (disc) out_.put(" fill=\"#000\"");
-  put_pen(out_, pens.line);
   out_.put("/>");
 }
 
@@ -208,7 +234,9 @@ void SvgCanvas::circle(Point c, double radius, bool disc, const Pens& pens) {
 void SvgCanvas::glyph_run(const Label& label, size_t first, size_t end, Point at) {
   const GlyphFont& font = label.glyphs[first].font;
   double size = font.kanji_family ? font.kanji_points : font.latin.points;
-  out_.put("<text font-family=\"").put(family_of(font)).put("\" font-size=\"");
+  out_.put("<text font-family=\"");
+  put_family(out_, font);
+  out_.put("\" font-size=\"");
   put_number(out_, size * kUnitsPerPoint);
   out_.put('"');
   if (!font.kanji_family) {

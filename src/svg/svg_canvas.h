@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 #include "base/line_writer.h"
@@ -20,14 +21,24 @@ class SvgCanvas : public Canvas {
                  const Pens& pens) override;
   void circle(Point centre, double radius, bool disc, const Pens& pens) override;
   void label(Point at, const Label& label, bool turned) override;
+  /// Ends the group of the last pen: after the last element.
+  void close();
 
  private:
+  void pen(double width);
   void path_data(const std::vector<Point>& points);
   void glyph_run(const Label& label, size_t first, size_t end, Point at);
   LineWriter& out_;
+  // The width of the pen's group that is open, in hundredths, or -1 for none.
+  long long pen_ = -1;
 };
 
-/// Appends `v` with at most two decimals, trailing zeros dropped.
+/// Longest text of a number that write_number writes.
+constexpr size_t kNumberMax = 24;
+/// Writes `v` at `out` with at most two decimals, trailing zeros dropped, a number below 1
+/// from its point (".25"), and returns its length; `out` has room for kNumberMax bytes.
+size_t write_number(char* out, double v);
+/// Appends write_number's text of `v`.
 void put_number(LineWriter& out, double v);
 /// Appends `text` as XML character data: & < > " escaped, a byte that is not UTF-8 as U+FFFD,
 /// control characters dropped.

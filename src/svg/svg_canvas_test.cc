@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 
@@ -21,16 +22,40 @@ std::string written(Write write) {
   return sink.bytes;
 }
 
-TEST(SvgCanvas, NumbersHaveTwoDecimalsAtMost) {
+TEST(SvgCanvas, NumbersHaveTwoDecimalsAtMostAndNoZeroBeforeThePoint) {
   const std::pair<double, const char*> cases[] = {
       // clang-format off
-      {0, "0"},         {100, "100"},       {0.1, "0.1"},     {2.25, "2.25"},
+      {0, "0"},         {100, "100"},       {0.1, ".1"},      {2.25, "2.25"},
       {1.999, "2"},     {-3.456, "-3.46"},  {-0.004, "0"},    {351.4598, "351.46"},
-      {-200, "-200"},   {12.3049, "12.3"},
+      {-200, "-200"},   {12.3049, "12.3"},  {-0.05, "-.05"},  {0.999, "1"},
+      {123456.78, "123456.78"},             {1e300, "10000000000000"},
       // clang-format on
   };
   for (const auto& [value, text] : cases)
     EXPECT_EQ(written([&](LineWriter& out) { put_number(out, value); }), text) << value;
+}
+
+// The text of a number of hundredths, by its digits.
+std::string hundredths_text(long long hundredths) {
+  std::string sign = hundredths < 0 ? "-" : "";
+  long long magnitude = hundredths < 0 ? -hundredths : hundredths;
+  std::string whole = std::to_string(magnitude / 100);
+  std::string fraction = std::to_string(100 + magnitude % 100).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (fraction.empty()) return sign + whole;
+  return sign + (whole == "0" ? "" : whole) + "." + fraction;
+}
+
+TEST(SvgCanvas, NumbersReadAsTheirHundredthsWritten) {
+  std::mt19937 random(29);
+  for (int i = 0; i < 100000; ++i) {
+    long long hundredths = static_cast<long long>(random() % 20000000) - 10000000;
+    // Off the hundredth, never as far as halfway.
+    double off = (static_cast<double>(random() % 801) - 400) / 1000;
+    double v = (static_cast<double>(hundredths) + off) / 100;
+    ASSERT_EQ(written([&](LineWriter& out) { put_number(out, v); }), hundredths_text(hundredths))
+        << v;
+  }
 }
 
 TEST(SvgCanvas, TextIsEscapedAndKeepsOnlyWholeUtf8) {

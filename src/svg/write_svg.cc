@@ -36,6 +36,7 @@ void SvgBody::line(std::string_view text) {
 void SvgBody::finish() {
   splitter_.finish([this](std::string_view text) { line(text); });
   reader_.finish();
+  canvas_.close();
   if (lines_ > 0) out_.end_line();
 }
 

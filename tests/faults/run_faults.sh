@@ -2,8 +2,8 @@
 # Fault injection with the real converter: full disks, file-size limits, missing and read-only
 # places, unreadable and vanishing inputs, a huge record line, ten million records, eight runs
 # at once in one directory, an output that is the input, signals at known moments, closed
-# standard descriptors, too little memory, and outputs that are links, belong to another user or
-# lie in a directory that may not be written.
+# standard descriptors, too little memory, outputs that are links, belong to another user or
+# lie in a directory that may not be written, and crashes of a file system of the suite's own.
 #
 #   run_faults.sh VXTCONV FAULT_SHIM_LIBRARY
 #
@@ -1345,6 +1345,156 @@ else
       end ;;
   esac
 fi
+
+# --- Crashes while and after writing through --------------------------------------------------
+
+# A crash is a file system of the case's own shut down by xfs_io without flushing the log: an
+# XFS on its own image, on a loop device that stays the same across the mounts (so its files
+# keep their device numbers), mounted at $dir in a private mount namespace that a process of
+# ours holds. "${ns[@]}" runs a command in it; $d is $dir as seen from there.
+crash_reason=
+if [ "$(id -u)" -ne 0 ]; then
+  crash_reason="needs root to mount a file system of its own"
+else
+  for tool in mkfs.xfs xfs_io unshare nsenter losetup; do
+    command -v $tool >/dev/null || crash_reason="needs $tool to crash a file system of its own"
+  done
+fi
+ns_pid= loop=
+on_exit '[ -n "$ns_pid" ] && kill "$ns_pid" 2>/dev/null; [ -n "$loop" ] && losetup -d "$loop" 2>/dev/null'
+
+# Mounts the case's XFS at $dir; false when the machine cannot.
+xfs_begin() {
+  local _
+  truncate -s 300M "$root/$name/xfs.img" && mkfs.xfs -q -f "$root/$name/xfs.img" || return 1
+  loop=$(losetup -f --show "$root/$name/xfs.img" 2>/dev/null) || { loop=; return 1; }
+  unshare -m --propagation private sleep 100000 &
+  ns_pid=$!
+  for _ in $(seq 100); do
+    [ "$(readlink "/proc/$ns_pid/ns/mnt")" != "$(readlink /proc/self/ns/mnt)" ] && break
+    sleep 0.02
+  done
+  ns=(nsenter -t "$ns_pid" -m --)
+  d=/proc/$ns_pid/root$dir
+  "${ns[@]}" mount "$loop" "$dir" 2>/dev/null
+}
+
+# The crash: the file system stops where it stands, the run that waits at its moment is
+# killed, and the file system is mounted again, as after a restart.
+xfs_crash() {
+  "${ns[@]}" xfs_io -x -c shutdown "$dir"
+  if [ -n "$pid" ]; then
+    kill -s KILL "$pid" 2>/dev/null
+    { wait "$pid"; } 2>/dev/null
+    pid=
+  fi
+  "${ns[@]}" umount "$dir" && "${ns[@]}" mount "$loop" "$dir" || problem "cannot mount it again"
+}
+
+xfs_end() {
+  "${ns[@]}" umount "$dir" 2>/dev/null
+  kill "$ns_pid" 2>/dev/null
+  { wait "$ns_pid"; } 2>/dev/null
+  losetup -d "$loop" 2>/dev/null
+  ns_pid= loop=
+}
+
+# Runs the converter in the namespace as $user, in $dir with the arguments given; sets $status.
+# With $moment set it runs in the background under the shim and stops there ($pid).
+crash_convert() {
+  local waited=0 state
+  if [ -z "$moment" ]; then
+    "${ns[@]}" "${user[@]}" env -C "$dir" TMPDIR="$tmp" HOME="$dir/home" "$exe" "$@" \
+      >"$out" 2>"$err" </dev/null
+    status=$?
+    return
+  fi
+  "${ns[@]}" "${user[@]}" env -C "$dir" TMPDIR="$tmp" HOME="$dir/home" "${shim[@]}" "$moment" \
+    "$exe" "$@" >"$out" 2>"$err" </dev/null &
+  pid=$!
+  while [ $waited -lt 600 ]; do
+    state=$(awk '{print $3}' "/proc/$pid/stat" 2>/dev/null) || break
+    [ "$state" = T ] && return
+    sleep 0.05
+    waited=$((waited + 1))
+  done
+  problem "the run never reached the moment $moment"
+}
+
+# Each row: where the backup goes, and when the crash comes. An output of two names is written
+# through; its backup goes beside it by its name, beside it by its inode (a name of 251 bytes),
+# or, where its directory may not be written (a user's run, not root's), into the backup folder
+# in HOME. A crash in the middle of the copy into the output leaves its old content whole in
+# the backup, which the next run into it finds and stops on until it is put back; a crash after
+# a run that ended with status 0 finds the whole new picture under both names and no backup.
+while read -r where moment_row; do
+  begin "crash_${moment_row}_writing_through_${where}"
+  if [ -n "$crash_reason" ]; then skip_case "$crash_reason"; continue; fi
+  if [ "$where" = in_the_backup_folder ] && [ -n "$unprivileged_reason" ]; then
+    skip_case "$unprivileged_reason"
+    continue
+  fi
+  if ! xfs_begin; then
+    xfs_end
+    skip_case "cannot mount a file system on a loop device of its own here"
+    continue
+  fi
+  user=() place=. leaf=out
+  [ "$where" = beside_by_its_inode ] && leaf=$(printf 'n%.0s' $(seq 251))
+  if [ "$where" = in_the_backup_folder ]; then
+    user=("${unprivileged[@]}") place=place
+    chown nobody:nogroup "$tmp"
+    mkdir -p "$d/place" "$d/home"
+    chown nobody:nogroup "$d/home"
+  fi
+  comment_figure 20000 >"$d/fig.vxt"
+  big_old_output >"$d/$place/$leaf.tex"
+  ln "$d/$place/$leaf.tex" "$d/$place/second.tex"
+  [ "$where" = in_the_backup_folder ] && chown nobody:nogroup "$d/$place/$leaf.tex"
+  inode=$(stat -c %i "$d/$place/$leaf.tex")
+  case $where in
+    beside_by_its_name) backup=$d/out.tex.vxtconv-backup shown=$(realpath "$dir")/out.tex.vxtconv-backup ;;
+    beside_by_its_inode) backup=$d/$inode.vxtconv-backup shown=$(realpath "$dir")/$inode.vxtconv-backup ;;
+    in_the_backup_folder)
+      folder=/home/.local/state/vxtconv/$(stat -c %d "$d/$place/$leaf.tex")-$inode.vxtconv-backup
+      backup=$d$folder shown=$dir$folder ;;
+  esac
+  sync
+  moment=
+  [ "$moment_row" = while ] && moment=VXT_STOP_WRITING=$leaf.tex:2
+  crash_convert fig "$place/$leaf"
+  moment=
+  if [ "$moment_row" = after ]; then
+    expect_success
+    xfs_crash
+    expect_content "$d/$place/second.tex" comment_picture 20000
+    [ "$d/$place/$leaf.tex" -ef "$d/$place/second.tex" ] || problem "the output lost its other name"
+    expect_absent "$backup"
+  else
+    xfs_crash
+    expect_content "$backup" big_old_output
+    before=$(cksum <"$d/$place/second.tex")
+    crash_convert fig "$place/$leaf"
+    expect_failure "Path/File access error"
+    expect_line "vxtconv: $place/$leaf.tex: a backup of an earlier run is in the way: $shown may hold the output's old content; put it back or remove it"
+    [ "$(cksum <"$d/$place/second.tex")" = "$before" ] || problem "the refused run changed the output"
+    # Put back as the message says, the old content is whole again and the next run goes on.
+    cat "$backup" >"$d/$place/second.tex" 2>/dev/null && rm "$backup"
+    expect_content "$d/$place/$leaf.tex" big_old_output
+  fi
+  crash_convert fig "$place/$leaf"
+  expect_success
+  expect_content "$d/$place/second.tex" comment_picture 20000
+  expect_absent "$backup"
+  xfs_end
+  end
+done <<'TABLE'
+beside_by_its_name   while
+beside_by_its_inode  while
+in_the_backup_folder while
+beside_by_its_name   after
+in_the_backup_folder after
+TABLE
 
 begin nothing_outside_changed
 [ "$(devices_state)" = "$devices_before" ] ||

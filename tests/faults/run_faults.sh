@@ -1177,6 +1177,10 @@ if [ -n "$root_reason" ] || [ -n "$unprivileged_reason" ]; then skip_case "${roo
     expect_line "vxtconv: $input.vxt: cannot open the input: a symbolic link in a sticky directory is followed only when it belongs to you or to the directory's owner (Permission denied)"
     grep -q 'path' "$out" && problem "$input: the picture of the file behind the link was written"
   done
+  # Named as the output, the drawing behind the link is not read to be refused as one.
+  convert sticky/own sticky/fig.vxt
+  expect_failure "Permission denied"
+  expect_line "vxtconv: sticky/fig.vxt: cannot create the output: a symbolic link in a sticky directory is followed only when it belongs to you or to the directory's owner (Permission denied)"
   convert sticky/own -
   expect_success
   expect_content "$out" line_picture

@@ -157,10 +157,14 @@ bool DiskFileSystem::is_device_or_fifo(const std::string& name) {
 std::string DiskFileSystem::regular_file_start(const std::string& name, size_t size) {
   // Only a regular file is opened: opening a device may act on it (a tape rewinds when it is
   // closed). Without waiting, should a FIFO have taken its name since: it would wait for a
-  // writer.
+  // writer. Reached as an input is, so that nothing is read through a link that the sticky
+  // directory rules do not follow.
+  OutputPlace place = walk_to_input(directories_, name);
+  if (place.refusal != WalkRefusal::none || !place.existing || !S_ISREG(place.existing->mode))
+    return "";
+  Fd fd(ops_.open(place.dir.get(), place.leaf.c_str(),
+                  O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info;
-  if (ops_.stat(AT_FDCWD, name.c_str(), info, 0) != 0 || !S_ISREG(info.st_mode)) return "";
-  Fd fd(ops_.open(AT_FDCWD, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (fd.get() < 0 || ops_.stat_open(fd.get(), info) != 0 || !S_ISREG(info.st_mode)) return "";
   std::string start(size, '\0');
   ssize_t got = ops_.read_at(fd.get(), start.data(), size, 0);

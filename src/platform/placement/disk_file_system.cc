@@ -10,6 +10,7 @@
 #include "platform/placement/new_file_output.h"
 #include "platform/placement/output_target.h"
 #include "platform/placement/output_texts.h"
+#include "platform/placement/output_work_file.h"
 #include "platform/placement/work_file.h"
 #include "platform/placement/write_through_output.h"
 #include "platform/system/descriptors.h"
@@ -182,9 +183,39 @@ OutputPlace DiskFileSystem::take_place(OutputPlan& plan) {
   return walk_to_output(directories_, plan.name);
 }
 
+std::unique_ptr<WorkFile> DiskFileSystem::create_work_file_for(const OutputPlan& plan) {
+  report_file_size_limit_as_error();
+  // Only where the output will be a new file in the directory found: never beside a device or
+  // a FIFO, nor for a file that is written through.
+  const auto* ours = dynamic_cast<const DiskOutputPlan*>(&plan);
+  if (ours != nullptr && ours->place.refusal == WalkRefusal::none) {
+    Placement placement = placement_for(ours->place.existing);
+    if (placement == Placement::create_new || placement == Placement::replace) {
+      if (auto file = OutputWorkFile::create(ops_, ours->place.dir.get(), plan.name)) return file;
+    }
+  }
+  return create_anonymous_work_file(ops_);
+}
+
+std::unique_ptr<OutputFile> DiskFileSystem::create_output_after(std::unique_ptr<OutputPlan> plan,
+                                                                const FileIdentity& input,
+                                                                WrittenBody& body) {
+  auto* ours = dynamic_cast<OutputWorkFile*>(&body.work);
+  Fd made = ours != nullptr ? ours->take(body.head) : Fd();
+  return create_output(std::move(plan), input, std::move(made), body.taken);
+}
+
 std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<OutputPlan> plan,
                                                           const FileIdentity& input_identity) {
+  bool taken = false;
+  return create_output(std::move(plan), input_identity, Fd(), taken);
+}
+
+std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<OutputPlan> plan,
+                                                          const FileIdentity& input_identity,
+                                                          Fd made, bool& taken) {
   report_file_size_limit_as_error();
+  const bool adopting = made.get() >= 0;
   const std::string& name = plan->name;
   OutputPlace place = take_place(*plan);
   FileFacts input;
@@ -198,7 +229,8 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<Output
   FileFacts now;
   if (!target.look(now)) {
     if (errno != ENOENT) fail_errno(errno, name, kCannotCreateOutput);
-    return create_new_output(std::move(target));
+    taken = adopting;
+    return create_new_output(std::move(target), std::move(made));
   }
   // A link to the input made during the run is refused here, and again at the commit.
   FileFacts followed;
@@ -210,7 +242,10 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<Output
     fail_walk(WalkRefusal::protected_file, EACCES, name);
   if (!hard_link_may_be_used(place.dir_facts, now))
     fail_walk(WalkRefusal::protected_hard_link, EACCES, name);
-  if (S_ISLNK(now.mode)) return create_new_output(std::move(target));
+  if (S_ISLNK(now.mode)) {
+    taken = adopting;
+    return create_new_output(std::move(target), std::move(made));
+  }
   switch (placement_for(now)) {
     case Placement::create_new: break;
     case Placement::refuse: fail_errno(EISDIR, name, kCannotCreateOutput);
@@ -224,7 +259,10 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<Output
   if (ops_.access(target.dir.get(), target.leaf.c_str(), W_OK, AT_EACCESS) != 0)
     fail_errno(errno, name, "cannot write to the existing output");
   if (placement_for(now) == Placement::replace) {
-    if (auto output = try_replacing(target)) return output;
+    if (auto output = try_replacing(target, std::move(made))) {
+      taken = adopting;
+      return output;
+    }
   }
   return std::make_unique<WriteThroughOutput>(std::move(target), now);
 }

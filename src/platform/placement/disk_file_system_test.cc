@@ -1260,5 +1260,122 @@ TEST(WorkFile, EachStepFailingEndsTheRunAndLeavesNothing) {
   }
 }
 
+// An output whose work lines pass 1 wrote into a work file made for it, as a run does: the
+// work file with a gap of `gap` bytes, the lines in two writes, then the output after them,
+// which takes the work file where the head fills the gap, else gets the head and a copy of the
+// lines. "" or the failure's text and cause; `taken` says which way it went.
+std::string place_after(FileOperations& ops, const std::string& output, const std::string& head,
+                        size_t gap, const std::string& lines, bool& taken) {
+  PosixDirectoryTree directories;
+  DiskFileSystem files(ops, directories);
+  taken = false;
+  try {
+    std::unique_ptr<OutputPlan> plan = files.check_output_name(output, output + ".vxt");
+    std::unique_ptr<WorkFile> work = files.create_work_file_for(*plan);
+    work->leave_gap(gap);
+    work->write(lines.data(), 40000);
+    work->write(lines.data() + 40000, lines.size() - 40000);
+    WrittenBody body{*work, head};
+    std::unique_ptr<OutputFile> file = files.create_output_after(std::move(plan), {}, body);
+    taken = body.taken;
+    if (!taken) {
+      file->write(head.data(), head.size());
+      ByteSource& source = work->reopen_for_reading();
+      char buffer[65536];
+      for (size_t n; (n = source.read(buffer, sizeof buffer)) > 0;) file->write(buffer, n);
+    }
+    file->write("%\r\n", 3);
+    file->commit();
+    return "";
+  } catch (const Failure& failure) {
+    return failure.text() + ": " + failure.cause();
+  }
+}
+
+// The work lines are written once where the output is a new file of ours and the head fills
+// the gap; a head longer or shorter than the gap, or an output written through, takes a copy.
+// Either way the output holds the same bytes. Each call failing in turn leaves the old content
+// whole or puts the new one in place, and no file behind; a failed write of the work lines
+// moves them to TMPDIR, and the run goes on.
+TEST(OutputPlacement, AWorkFileMadeForTheOutputBecomesItWhereTheHeadFillsItsGap) {
+  const std::string head = "% the head\r\n";
+  const std::string lines = new_content(70000);
+  const std::string bytes = head + lines + "%\r\n";
+  for (const Target& target : kTargets) {
+    bool written_through = target.names.size() > 1;
+    for (size_t gap : {head.size(), head.size() - 1, head.size() + 1}) {
+      SCOPED_TRACE(std::string(target.what) + ", a gap of " + std::to_string(gap));
+      size_t steps;
+      {
+        Scratch scratch;
+        target.make(scratch);
+        FailingFileOperations ops;
+        bool taken;
+        ASSERT_EQ(place_after(ops, scratch.path("out.tex"), head, gap, lines, taken), "");
+        EXPECT_EQ(taken, gap == head.size() && !written_through);
+        for (const std::string& name : target.names) ASSERT_EQ(content(scratch.path(name)), bytes);
+        steps = ops.calls.size();
+      }
+      for (size_t step = 1; step <= steps; ++step) {
+        Scratch scratch;
+        target.make(scratch);
+        std::vector<std::string> before = scratch.files();
+        FailingFileOperations ops;
+        ops.fail_call(step, EIO);
+        bool taken;
+        std::string failure = place_after(ops, scratch.path("out.tex"), head, gap, lines, taken);
+        const std::string& failed = ops.calls[step - 1];
+        SCOPED_TRACE("failing " + failed);
+        // A backup that cannot be removed is told after the new content is whole.
+        bool backup_stays =
+            failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos;
+        if (backup_stays) {
+          EXPECT_NE(failure.find("its backup"), std::string::npos) << failure;
+        }
+        std::string expected = failure.empty() || backup_stays ? bytes : target.old;
+        for (const std::string& name : target.names)
+          EXPECT_TRUE(content(scratch.path(name)) == expected)
+              << name << " holds " << content(scratch.path(name)).size() << " bytes; " << failure;
+        if (backup_stays) continue;
+        if (!failure.empty()) {
+          EXPECT_EQ(failure.rfind("Device I/O error", 0), 0u) << failure;
+        }
+        if (failure.empty() && std::find(before.begin(), before.end(), "out.tex") == before.end())
+          before.push_back("out.tex");
+        std::sort(before.begin(), before.end());
+        EXPECT_EQ(scratch.files(), before) << failure;
+      }
+    }
+  }
+}
+
+// A write of the work lines that fails (a full disk) moves the lines written so far to TMPDIR
+// and writes the rest there; the output then gets a copy, and only a failure there ends the run.
+TEST(OutputPlacement, AWorkFileMadeForTheOutputMovesToTmpdirWhenAWriteFails) {
+  const std::string head = "% the head\r\n";
+  const std::string lines = new_content(70000);
+  for (int nth : {1, 2}) {
+    SCOPED_TRACE("the write of part " + std::to_string(nth) + " fails");
+    Scratch scratch;
+    FailingFileOperations ops;
+    ops.fail("write_at", "anonymous", nth, ENOSPC);
+    bool taken;
+    EXPECT_EQ(place_after(ops, scratch.path("out.tex"), head, head.size(), lines, taken), "");
+    EXPECT_FALSE(taken);
+    EXPECT_TRUE(content(scratch.path("out.tex")) == head + lines + "%\r\n");
+    EXPECT_EQ(scratch.files(), std::vector<std::string>{"out.tex"});
+  }
+  Scratch scratch;
+  ::rmdir(scratch.temp().c_str());
+  FailingFileOperations ops;
+  ops.fail("write_at", "anonymous", 1, ENOSPC);
+  bool taken;
+  EXPECT_EQ(place_after(ops, scratch.path("out.tex"), head, head.size(), lines, taken)
+                .rfind("Path not found", 0),
+            0u);
+  EXPECT_EQ(content(scratch.path("out.tex")), "(none)");
+  ::mkdir(scratch.temp().c_str(), 0700);
+}
+
 }  // namespace
 }  // namespace vxt

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/byte_sink.h"
 
@@ -49,6 +50,20 @@ class WorkFile : public ByteSink {
  public:
   /// Ends writing and returns the file's content from its start.
   virtual ByteSource& reopen_for_reading() = 0;
+  /// Where the work file may become the output (create_work_file_for): leaves `size` bytes
+  /// before the first work line for the picture's head. Call before the first write; other work
+  /// files take no notice.
+  virtual void leave_gap(uint64_t size) { static_cast<void>(size); }
+};
+
+/// The work lines of a work file from create_work_file_for, and the head meant to stand before
+/// them in the output.
+struct WrittenBody {
+  WorkFile& work;
+  std::string_view head;
+  /// Set by create_output_after when the output is the work file itself, holding the head and
+  /// the work lines: the writes then go on after them.
+  bool taken = false;
 };
 
 /// The file operations of a run; every failure ends the run with the system's text.
@@ -81,6 +96,23 @@ class FileSystem {
   /// replaces an existing file before commit().
   virtual std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,
                                                     const FileIdentity& input) = 0;
+  /// A work file that may later become the output that `plan` names, so that the work lines
+  /// are written once: a new file beside that output where the file system can make one, else
+  /// create_work_file(). Fails only as create_work_file does.
+  virtual std::unique_ptr<WorkFile> create_work_file_for(const OutputPlan& plan) {
+    static_cast<void>(plan);
+    return create_work_file();
+  }
+  /// create_output, with the same checks and failures, taking `body.work` as the output's file
+  /// where the output is a new file of ours and the head fills the gap before the work lines
+  /// exactly (then `body.taken`); else the work file is only read, as create_output's caller
+  /// reads it.
+  virtual std::unique_ptr<OutputFile> create_output_after(std::unique_ptr<OutputPlan> plan,
+                                                          const FileIdentity& input,
+                                                          WrittenBody& body) {
+    static_cast<void>(body);
+    return create_output(std::move(plan), input);
+  }
 };
 
 }  // namespace vxt

@@ -24,12 +24,14 @@ bool refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
 }  // namespace
 
-int NewFileOutput::create() {
-  FileOperations& ops = *target_.ops;
-  if (can_link_anonymous_files(ops)) {
-    fd_ = Fd(ops.open(target_.dir.get(), ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
-    if (fd_.get() >= 0) return 0;
-  }
+Fd anonymous_file_beside(FileOperations& ops, int dir) {
+  if (!can_link_anonymous_files(ops)) return Fd();
+  return Fd(ops.open(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+}
+
+int NewFileOutput::create(Fd made) {
+  fd_ = made.get() >= 0 ? std::move(made) : anonymous_file_beside(*target_.ops, target_.dir.get());
+  if (fd_.get() >= 0) return 0;
   EndingSignalsHeld held;
   return create_named(O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, -1);
 }
@@ -145,19 +147,20 @@ mode_t redirection_mode(FileOperations& ops, int dir) {
 
 }  // namespace
 
-std::unique_ptr<OutputFile> create_new_output(OutputTarget target) {
+std::unique_ptr<OutputFile> create_new_output(OutputTarget target, Fd made) {
   std::string name = target.name;
   FileOperations& ops = *target.ops;
   mode_t mode = redirection_mode(ops, target.dir.get());
   auto output = std::make_unique<NewFileOutput>(std::move(target));
-  if (int err = output->create(); err != 0) fail_errno(err, name, kCannotCreateOutput);
+  if (int err = output->create(std::move(made)); err != 0)
+    fail_errno(err, name, kCannotCreateOutput);
   if (ops.change_mode(output->fd(), mode) != 0) fail_errno(errno, name, kCannotCreateOutput);
   return output;
 }
 
-std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target) {
+std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target, Fd made) {
   auto output = std::make_unique<NewFileOutput>(target.copy());
-  int err = output->create();
+  int err = output->create(std::move(made));
   if (refused(err)) return nullptr;
   if (err != 0) fail_errno(err, target.name, kCannotCreateOutput);
   // The attributes are read from the file at the name now: another run may have replaced the

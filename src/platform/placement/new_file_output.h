@@ -16,8 +16,9 @@ class NewFileOutput : public OutputFile {
   explicit NewFileOutput(OutputTarget target) : target_(std::move(target)) {}
   ~NewFileOutput() override { drop(); }
 
-  /// Makes the new file; 0 or the errno of the creation.
-  int create();
+  /// Makes the new file, or takes `made`, a new anonymous file in the target's directory that
+  /// already holds what was written (anonymous_file_beside); 0 or the errno of the creation.
+  int create(Fd made = Fd());
   int fd() const { return fd_.get(); }
 
   void write(const char* data, size_t size) override;
@@ -40,12 +41,18 @@ class NewFileOutput : public OutputFile {
   std::string temp_;
 };
 
+/// A new anonymous file in `dir` that a NewFileOutput can later name; none where the file system
+/// makes no such file, or it could not be named.
+Fd anonymous_file_beside(FileOperations& ops, int dir);
+
 /// A new output where no file is: mode 0666 less the umask, as a shell redirection makes it.
-std::unique_ptr<OutputFile> create_new_output(OutputTarget target);
+/// `made`, where given, is its file (NewFileOutput::create).
+std::unique_ptr<OutputFile> create_new_output(OutputTarget target, Fd made = Fd());
 
 /// A replacement of the regular file at the target's name that keeps its owner, mode and extended
 /// attributes (its ACL among them), like `cp -a`; none when the directory refuses a new file or one
-/// of them cannot be read or kept (the target is then written through).
-std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target);
+/// of them cannot be read or kept (the target is then written through). `made`, where given, is
+/// its file.
+std::unique_ptr<OutputFile> try_replacing(const OutputTarget& target, Fd made = Fd());
 
 }  // namespace vxt

@@ -164,7 +164,19 @@ bool copy_plain_blocks(ByteSource& work, LineWriter& out, StarCounter& stars, si
   }
 }
 
+class NullSink : public ByteSink {
+ public:
+  void write(const char*, size_t) override {}
+};
+
 }  // namespace
+
+void show_stars(const Stars& shown, long long lines) {
+  StarCounter stars(shown);
+  NullSink nothing;
+  LineWriter out(nothing);
+  stars.lines_copied(lines, out);
+}
 
 // Pass 2. Every line that the handlers wrote ends with CR LF; as long as the text holds no
 // other CR, LF, NUL or Ctrl-Z, reading it line by line and writing each line with CR LF gives

@@ -36,4 +36,8 @@ struct Stars {
 long long pass_two(ByteSource& work, LineWriter& out, const Stars& stars,
                    WorkLines lines = WorkLines::unknown, size_t block_size = kPassTwoBlockSize);
 
+/// The stars of `lines` lines, where they are in the output already and pass 2 copies none.
+/// Not for the console, where the stars stand between the picture's lines.
+void show_stars(const Stars& stars, long long lines);
+
 }  // namespace vxt

@@ -18,6 +18,7 @@
 #include "run/automatic_encoding.h"
 #include "run/held_messages.h"
 #include "run/pass_two.h"
+#include "run/picture_head.h"
 #include "svg/write_svg.h"
 #include "text/string_checks.h"
 #include "text/text_tables.h"
@@ -117,18 +118,6 @@ void pass_one(ConverterState& state, LineReader& input, AutomaticEncoding* autom
   }
 }
 
-void write_head(const ConverterState& state, LineWriter& out) {
-  int16_t width = sub16(state.box.xmax, state.box.xmin);
-  int16_t height = sub16(state.box.ymax, state.box.ymin);
-  out.line("% Output of vxtcon(v)");
-  out.put("%  horizontal:").put(size_text(width)).line("mm");
-  out.put("%  vertical  :").put(size_text(height)).line("mm");
-  out.line("\\unitlength=.01mm");
-  out.put("\\begin{picture}(").put_int(width).put(',').put_int(height).put(")(");
-  out.put_int(state.box.xmin).put(',').put_int(state.box.ymin).line(")");
-  out.line("%");
-}
-
 // The lines after the copied work lines, and their size.
 constexpr std::string_view kFootLines[] = {"%", "\\end{picture}"};
 
@@ -205,12 +194,14 @@ struct SvgWork {
   svg::SvgBody body;
 };
 
+// The work file: where the picture goes to a file (`beside`, its plan), one that may become it.
 WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem& fs,
-                           AutomaticEncoding* automatic) {
+                           AutomaticEncoding* automatic, const OutputPlan* beside) {
   WorkResult result;
-  result.file = fs.create_work_file();
-  auto svg = state.options.svg ? std::make_unique<SvgWork>(*result.file) : nullptr;
-  LineWriter work(svg ? static_cast<ByteSink&>(svg->body) : *result.file);
+  result.file = beside != nullptr ? fs.create_work_file_for(*beside) : fs.create_work_file();
+  GapForHead sink(*result.file, state.box);
+  auto svg = state.options.svg ? std::make_unique<SvgWork>(sink) : nullptr;
+  LineWriter work(svg ? static_cast<ByteSink&>(svg->body) : sink);
   StringNotes notes;
   state.work = &work;
   state.string_notes = &notes;
@@ -220,6 +211,7 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem&
   refuse_warnings_if_strict(state, *state.console);
   // The work lines hold only what the records' lines held, besides numbers and fixed texts.
   if (!input.held_line_controls() && work.at_line_start()) result.lines = WorkLines::plain;
+  sink.pass_one_ended();
   work.flush();
   state.work = nullptr;
   state.string_notes = nullptr;
@@ -239,7 +231,7 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem&
 // The LaTeX picture: its head, the work lines that pass 2 copies, its foot.
 void write_latex(const ConverterState& state, const WorkResult& work, OutputFile& output,
                  LineWriter& out, const Stars& stars, WorkLines copy_as) {
-  write_head(state, out);
+  write_head(state.box, out);
   // Plain work lines are copied as they are: the picture's size is known before it is written.
   if (work.lines == WorkLines::plain)
     output.reserve(out.bytes_written() + work.bytes + foot_size());
@@ -271,21 +263,45 @@ void write_svg(const ConverterState& state, const WorkResult& work, OutputFile& 
   write_foot(out, svg::kSvgFootLines);
 }
 
+// The output file. Where pass 1 wrote plain lines into a work file made for the output and
+// the gap it left is as long as the head, that file is the output (`in_place`): the head goes
+// into the gap and the work lines are written once. Gain: 0.84x the time converting a 100 MB
+// mixed drawing over an earlier output (11 pairs side by side, load 15), the same time (1.00x,
+// 21 pairs) for the 10 MB one, whose head came out a byte shorter than its gap and whose work
+// lines were copied into a new output as before.
+std::unique_ptr<OutputFile> create_output(const ConverterState& state, const WorkResult& work,
+                                          PictureDestination target, FileSystem& fs,
+                                          bool& in_place) {
+  if (state.options.svg || work.lines != WorkLines::plain || work.lines_written == 0)
+    return fs.create_output(std::move(target.plan), target.input);
+  std::string head = head_text(state.box);
+  WrittenBody body{*work.file, head};
+  std::unique_ptr<OutputFile> output =
+      fs.create_output_after(std::move(target.plan), target.input, body);
+  in_place = body.taken;
+  return output;
+}
+
 void write_picture(const ConverterState& state, const WorkResult& work, PictureDestination target,
                    Console& console, FileSystem& fs) {
   bool to_console = target.plan == nullptr;
-  std::unique_ptr<OutputFile> output = to_console
-                                           ? std::make_unique<ConsoleOutput>(console)
-                                           : fs.create_output(std::move(target.plan), target.input);
+  bool in_place = false;
+  std::unique_ptr<OutputFile> output =
+      to_console ? std::make_unique<ConsoleOutput>(console)
+                 : create_output(state, work, std::move(target), fs, in_place);
   Stars stars{console, work.tally / 80 + 1, to_console, state.options.quiet};
   LineWriter out(*output);
   // A terminal is shown the picture as the line rules read it; a file or a pipe takes the
   // plain work lines in blocks.
   WorkLines copy_as = to_console && console.screen_is_terminal() ? WorkLines::unknown : work.lines;
-  if (state.options.svg)
+  if (in_place) {
+    show_stars(stars, work.lines_written);
+    write_foot(out);
+  } else if (state.options.svg) {
     write_svg(state, work, *output, out, stars, copy_as);
-  else
+  } else {
     write_latex(state, work, *output, out, stars, copy_as);
+  }
   out.flush();
   output->commit();
   // The line end ends the row of stars.
@@ -294,9 +310,9 @@ void write_picture(const ConverterState& state, const WorkResult& work, PictureD
 
 // The header lines and pass 1 over the input.
 WorkResult read_input(ConverterState& state, LineReader& input, FileSystem& fs,
-                      AutomaticEncoding* automatic = nullptr) {
+                      const OutputPlan* beside, AutomaticEncoding* automatic = nullptr) {
   read_header_lines(state, input);
-  return write_work_file(state, input, fs, automatic);
+  return write_work_file(state, input, fs, automatic, beside);
 }
 
 // The state before pass 1, for pass 1 to run again: the settings and names of the run.
@@ -316,7 +332,7 @@ void start_again(ConverterState& state) {
 // encoding, and only then shows its messages. Against a survey that read the whole input before
 // pass 1: 0.80x the time on a 10 MB string-heavy drawing (hyperfine, 30 runs).
 WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& source, Console& console,
-                                        FileSystem& fs) {
+                                        FileSystem& fs, const OutputPlan* beside) {
   AutomaticEncoding automatic(state);
   HeldMessages held(console, fs);
   state.console = &held;
@@ -325,7 +341,7 @@ WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& sourc
   std::exception_ptr failed;
   LineReader input(source);
   try {
-    work = read_input(state, input, fs, &automatic);
+    work = read_input(state, input, fs, beside, &automatic);
   } catch (const Failure&) {
     failed = std::current_exception();
   }
@@ -340,7 +356,8 @@ WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& sourc
     start_again(state);
     show_banner(state, console);
     LineReader again(source);
-    return read_input(state, again, fs);
+    work = WorkResult{};
+    return read_input(state, again, fs, beside);
   }
   // What was chosen is a note, not a warning: --strict does not end on it, --quiet leaves it out.
   if (!state.options.quiet) tell(console, state.input_name, 0, note);
@@ -360,13 +377,15 @@ void convert(ConverterState& state, std::unique_ptr<OutputPlan> plan, Console& c
     // Standard output that is the input is refused as a named output is.
     if (!target.plan && fs.is_standard_output(input.identity))
       fail_is_the_input("standard output", state.input_name);
+    // The SVG is drawn from a work file read back more than once.
+    const OutputPlan* beside = state.options.svg ? nullptr : target.plan.get();
     if (state.options.encoding == KanjiEncoding::automatic) {
-      work = read_with_automatic_encoding(state, *input.source, console, fs);
+      work = read_with_automatic_encoding(state, *input.source, console, fs, beside);
     } else {
       settle_svg_encoding(state, *input.source, console);
       show_banner(state, console);
       LineReader lines(*input.source);
-      work = read_input(state, lines, fs);
+      work = read_input(state, lines, fs, beside);
     }
   }
   release_record_line(state);

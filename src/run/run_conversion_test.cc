@@ -1,11 +1,18 @@
 #include "run/run_conversion.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/placement/directory_tree_posix.h"
+#include "platform/placement/disk_file_system.h"
+#include "test_support/failing_file_operations.h"
 #include "test_support/fakes.h"
 #include "text/kanji_encoding.h"
 
@@ -423,6 +430,95 @@ TEST(RunConversion, WithKanjiThePictureAndTheEchoAreUtf8WhateverTheBytes) {
     EXPECT_TRUE(is_valid_in(result.shown, KanjiEncoding::utf8)) << input;
   }
   EXPECT_GT(converted, 300);
+}
+
+// The disk without a work file made for the output: every output gets its head and a copy of
+// the work lines in pass 2.
+class WorkFileRoute : public DiskFileSystem {
+ public:
+  using DiskFileSystem::DiskFileSystem;
+  std::unique_ptr<WorkFile> create_work_file_for(const OutputPlan&) override {
+    return create_work_file();
+  }
+  std::unique_ptr<OutputFile> create_output_after(std::unique_ptr<OutputPlan> plan,
+                                                  const FileIdentity& input,
+                                                  WrittenBody&) override {
+    return create_output(std::move(plan), input);
+  }
+};
+
+struct DiskRun {
+  int status;
+  std::string shown;
+  std::string output;
+  /// The new files made in the output's directory.
+  int made_beside = 0;
+};
+
+// A conversion of `input` on the disk, in a directory of its own; TMPDIR is `tmpdir` in it.
+DiskRun run_on_disk(const std::string& input, bool work_file_route,
+                    const std::string& tmpdir = "tmp") {
+  namespace fs = std::filesystem;
+  std::string pattern = ::testing::TempDir() + "vxtconv-disk-run-XXXXXX";
+  std::vector<char> made(pattern.begin(), pattern.end());
+  made.push_back('\0');
+  std::string dir = ::mkdtemp(made.data());
+  fs::create_directory(dir + "/tmp");
+  std::ofstream(dir + "/fig.vxt", std::ios::binary) << input;
+  std::string old_tmpdir = std::getenv("TMPDIR") != nullptr ? std::getenv("TMPDIR") : "";
+  ::setenv("TMPDIR", (dir + "/" + tmpdir).c_str(), 1);
+  test::FailingFileOperations ops;
+  PosixDirectoryTree directories;
+  DiskFileSystem disk(ops, directories);
+  WorkFileRoute plain(ops, directories);
+  test::ScriptedConsole console;
+  DiskRun result;
+  result.status = run_conversion({dir + "/fig", dir + "/out"}, console, console,
+                                 work_file_route ? static_cast<FileSystem&>(plain) : disk);
+  ::setenv("TMPDIR", old_tmpdir.c_str(), 1);
+  result.shown = console.shown;
+  std::ifstream out(dir + "/out.tex", std::ios::binary);
+  std::ostringstream bytes;
+  bytes << out.rdbuf();
+  result.output = bytes.str();
+  for (const std::string& call : ops.calls) result.made_beside += call == "open anonymous in .";
+  fs::remove_all(dir);
+  return result;
+}
+
+// Pass 1 writes the work lines into the new output after a gap for the head; where the head
+// came out as long, they are written once, else copied as on the work file route, and either
+// way the output, the messages and the stars are those of that route. Neither needs TMPDIR.
+TEST(RunConversion, TheWorkLinesWrittenOnceGiveTheBytesOfTheWorkFileRoute) {
+  std::string lines;
+  for (int i = 0; i < 5000; ++i) lines += "L,4,100,-200,300,-400,\r\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    int made_beside;
+  } cases[] = {
+      {"a small drawing: the head is known when the lines are written",
+       kHead + "L,4,100,-200,300,-400,\r\nZ,1,5,\r\n", 1},
+      {"a small drawing off the grid, 2.1 mm wide", kHead + "L,4,101,-200,311,-401,\r\n", 1},
+      {"a wider last line: the head grows after the first lines are written",
+       kHead + lines + "L,4,-12345,-200,300,-400,\r\n", 2},
+      {"the same box throughout", kHead + lines, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DiskRun once = run_on_disk(c.input, false);
+    DiskRun copied = run_on_disk(c.input, true);
+    EXPECT_EQ(once.status, 0);
+    EXPECT_EQ(copied.status, 0);
+    EXPECT_TRUE(once.output == copied.output) << once.output.size() << " bytes";
+    EXPECT_EQ(once.shown, copied.shown);
+    EXPECT_EQ(once.made_beside, c.made_beside);
+    EXPECT_EQ(copied.made_beside, 1);
+    DiskRun no_tmpdir = run_on_disk(c.input, false, "missing");
+    EXPECT_EQ(no_tmpdir.status, 0);
+    EXPECT_TRUE(no_tmpdir.output == copied.output);
+  }
+  EXPECT_NE(run_on_disk(cases[0].input, true, "missing").status, 0);
 }
 
 }  // namespace

@@ -275,16 +275,26 @@ if [ -n "$small_tmpfs_reason" ]; then skip_case "$small_tmpfs_reason"; else
   end
 fi
 
+# A new output takes the work lines itself and needs no room in TMPDIR; a target written
+# through does, from a copy there.
 begin work_file_on_full_tmpfs
 if [ -n "$small_tmpfs_reason" ]; then skip_case "$small_tmpfs_reason"; else
   comment_figure 20000 >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
+  ln "$dir/out.tex" "$dir/other.tex"
   export_for_tmpfs
   in_small_tmpfs 64k '
     TMPDIR=$2 "$exe" fig out >"$out" 2>"$err" </dev/null; status=$?
     ls -A "$2" > ../tmpfs-left'
   expect_failure "Disk full"
   expect_old_output "$dir/out.tex"
+  [ -s "$root/$name/tmpfs-left" ] && problem "left on the tmpfs: $(cat "$root/$name/tmpfs-left")"
+  rm "$dir/other.tex"
+  in_small_tmpfs 64k '
+    TMPDIR=$2 "$exe" fig out >"$out" 2>"$err" </dev/null; status=$?
+    ls -A "$2" > ../tmpfs-left'
+  expect_success
+  expect_content "$dir/out.tex" comment_picture 20000
   [ -s "$root/$name/tmpfs-left" ] && problem "left on the tmpfs: $(cat "$root/$name/tmpfs-left")"
   expect_no_leftovers
   end
@@ -353,15 +363,20 @@ if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else
   end
 fi
 
+# Without TMPDIR a new output is still made (the work lines go into it); the picture for
+# standard output needs its work file there.
 begin tmpdir_read_only
 if [ -n "$unprivileged_reason" ]; then skip_case "$unprivileged_reason"; else
   line_figure >"$dir/fig.vxt"
   printf '%s' "$old_output" >"$dir/out.tex"
   give_away
   chmod 555 "$tmp"
-  convert fig out
+  convert fig
   expect_failure "Permission denied"
   expect_old_output "$dir/out.tex"
+  convert fig out
+  expect_success
+  expect_content "$dir/out.tex" line_picture
   expect_no_leftovers
   end
 fi
@@ -369,9 +384,12 @@ fi
 begin tmpdir_missing
 line_figure >"$dir/fig.vxt"
 rmdir "$tmp"
-convert fig out
+convert fig
 expect_failure "Path not found"
-expect_absent "$dir/out.tex" "$tmp"
+convert fig out
+expect_success
+expect_content "$dir/out.tex" line_picture
+[ -e "$tmp" ] && problem "TMPDIR was made"
 mkdir "$tmp"
 expect_no_leftovers
 end
@@ -914,7 +932,7 @@ while read -r case_name limit figure; do
   expect_no_leftovers
   end
 done <<'TABLE'
-out_of_memory_in_a_tiny_limit   floor+300  small
+out_of_memory_in_a_tiny_limit   floor+100  small
 out_of_memory_for_a_long_line  16000  long_line
 TABLE
 

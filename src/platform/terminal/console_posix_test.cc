@@ -2,25 +2,35 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pthread.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <string>
+#include <thread>
 
 namespace vxt {
 namespace {
 
-// Standard output on `fd` for the test's life.
+// Standard output (or another standard descriptor) on `fd` for the test's life.
 class StdoutOn {
  public:
-  explicit StdoutOn(int fd) : saved_(::dup(STDOUT_FILENO)) { ::dup2(fd, STDOUT_FILENO); }
+  explicit StdoutOn(int fd, int standard = STDOUT_FILENO)
+      : standard_(standard), saved_(::dup(standard)) {
+    ::dup2(fd, standard);
+  }
   ~StdoutOn() {
-    ::dup2(saved_, STDOUT_FILENO);
+    ::dup2(saved_, standard_);
     ::close(saved_);
   }
 
  private:
+  int standard_;
   int saved_;
 };
 
@@ -87,6 +97,88 @@ TEST(PosixConsoleTest, AScreenFileIsReservedWhereTheBytesGo) {
     EXPECT_GE(info.st_blocks * 512, kRoom) << "append " << append;
     ::close(fd);
   }
+}
+
+void on_signal(int) {}
+
+// A message far larger than the pipe of standard error reaches the reader whole and in order,
+// though a signal cuts the write short once the pipe is full.
+TEST(PosixConsoleTest, AMessageCutShortByASignalGoesOnWhereItStopped) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  int room = ::fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  ASSERT_GT(room, 0);
+  struct sigaction action {};
+  action.sa_handler = on_signal;
+  struct sigaction saved {};
+  ASSERT_EQ(::sigaction(SIGUSR1, &action, &saved), 0);
+  std::string text(200000, '\0');
+  for (size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 23);
+
+  pthread_t writer = ::pthread_self();
+  std::string got;
+  std::thread reader([&] {
+    int waiting = 0;
+    while (::ioctl(ends[0], FIONREAD, &waiting) == 0 && waiting < room)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ::pthread_kill(writer, SIGUSR1);
+    char buffer[8192];
+    // One byte more than was sent shows bytes written twice; the end comes with the close.
+    while (got.size() <= text.size()) {
+      ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(ends[0]);
+  });
+  {
+    StdoutOn on(ends[1], STDERR_FILENO);
+    ::close(ends[1]);
+    PosixConsole console;
+    console.write(text);
+  }
+  reader.join();
+  ::sigaction(SIGUSR1, &saved, nullptr);
+  EXPECT_EQ(got.size(), text.size());
+  EXPECT_TRUE(got == text) << "the bytes differ";
+}
+
+// What has come to `fd` so far: the bytes that arrive within a moment of each other.
+std::string arrived(int fd) {
+  std::string text;
+  pollfd in{fd, POLLIN, 0};
+  char buffer[256];
+  while (::poll(&in, 1, 100) > 0 && (in.revents & POLLIN) != 0) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  return text;
+}
+
+// Colours are sequences for a terminal only.
+TEST(PosixConsoleTest, ColoursGoToATerminalOnly) {
+  int master, slave;
+  ASSERT_EQ(::openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  {
+    StdoutOn on(slave, STDERR_FILENO);
+    PosixConsole console;
+    console.set_colour(3);
+    console.write("x");
+    console.set_colour(0);
+  }
+  EXPECT_EQ(arrived(master), "\x1b[36mx\x1b[39m");
+  {
+    StdoutOn on(ends[1], STDERR_FILENO);
+    PosixConsole console;
+    console.set_colour(3);
+    console.write("y");
+  }
+  ::close(ends[1]);
+  EXPECT_EQ(arrived(ends[0]), "y");
+  for (int fd : {master, slave, ends[0]}) ::close(fd);
 }
 
 }  // namespace

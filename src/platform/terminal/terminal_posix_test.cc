@@ -7,9 +7,11 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/terminal/console_posix.h"
 
@@ -127,6 +129,28 @@ TEST_F(OnPseudoTerminal, AClosedInputGivesEnter) {
   PosixTerminal terminal(console);
   ::close(STDIN_FILENO);
   EXPECT_EQ(terminal.read_key(), "\r");
+}
+
+// Standard input from a pipe: the keys in it are read, and its end is the end of the input,
+// whatever errno held before (a failed read of a signal or of no byte yet is no end).
+TEST(PosixTerminalTest, TheEndOfAPipeGivesEnter) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  ASSERT_EQ(::write(ends[1], "q", 1), 1);
+  ::close(ends[1]);
+  int saved = ::dup(STDIN_FILENO);
+  ::dup2(ends[0], STDIN_FILENO);
+  ::close(ends[0]);
+  PosixConsole console;
+  PosixTerminal terminal(console);
+  std::vector<std::string> keys;
+  for (int error : {EAGAIN, EINTR, EAGAIN}) {
+    errno = error;
+    keys.push_back(terminal.read_key());
+  }
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
+  EXPECT_EQ(keys, (std::vector<std::string>{"q", "\r", "\r"}));
 }
 
 // The key press outside the dialogue takes the terminal for the one key only; inside it, the

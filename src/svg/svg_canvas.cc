@@ -1,9 +1,9 @@
 #include "svg/svg_canvas.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 
 namespace vxt::svg {
 namespace {
@@ -12,27 +12,53 @@ constexpr double kUnitsPerPoint = 2540.0 / 72.27;
 
 // The font families of a glyph: Latin Modern in its optical size, then CMU and any serif;
 // the typewriter and math faces in their own; Japanese text in IPAex.
-void put_family(LineWriter& out, const GlyphFont& font) {
-  if (font.kanji_family == 'g') {
-    out.put("IPAexGothic, 'IPAex Gothic', IPAGothic, 'Noto Sans CJK JP', sans-serif");
-    return;
+// A font's family is a class of the stylesheet: 'r' and its design size for Latin Modern
+// Roman, 't' for its typewriter face, 'm' for its math, 'g' and 'j' for the Japanese gothic
+// and mincho; 'b' and 'i' add bold and italic.
+enum class Family : char { roman = 'r', typewriter = 't', math = 'm', gothic = 'g', mincho = 'j' };
+
+Family family_of(Face face) {
+  switch (face) {
+    case Face::typewriter: return Family::typewriter;
+    case Face::math_italic:
+    case Face::symbols: return Family::math;
+    default: return Family::roman;
   }
-  if (font.kanji_family) {
-    out.put("IPAexMincho, 'IPAex Mincho', IPAMincho, 'Noto Serif CJK JP', serif");
-    return;
-  }
-  const LabelFont& latin = font.latin;
-  switch (latin.face) {
-    case Face::typewriter:
-      out.put("'LM Mono ").put_int(static_cast<int16_t>(latin.design));
+}
+
+// The stylesheet's family names: Latin Modern in its optical size, then CMU and any serif;
+// the typewriter and math faces in their own; Japanese text in IPAex.
+void put_family(LineWriter& out, Family family, int design) {
+  switch (family) {
+    case Family::gothic:
+      out.put("IPAexGothic, 'IPAex Gothic', IPAGothic, 'Noto Sans CJK JP', sans-serif");
+      return;
+    case Family::mincho:
+      out.put("IPAexMincho, 'IPAex Mincho', IPAMincho, 'Noto Serif CJK JP', serif");
+      return;
+    case Family::typewriter:
+      out.put("'LM Mono ").put_int(static_cast<int16_t>(design));
       out.put("', 'CMU Typewriter Text', monospace");
       return;
-    case Face::math_italic:
-    case Face::symbols: out.put("'Latin Modern Math', 'CMU Serif', serif"); return;
-    default:
-      out.put("'LM Roman ").put_int(static_cast<int16_t>(latin.design));
+    case Family::math: out.put("'Latin Modern Math', 'CMU Serif', serif"); return;
+    case Family::roman:
+      out.put("'LM Roman ").put_int(static_cast<int16_t>(design));
       out.put("', 'CMU Serif', serif");
   }
+}
+
+void put_class(LineWriter& out, Family family, int design) {
+  out.put(static_cast<char>(family));
+  if (family == Family::roman || family == Family::typewriter)
+    out.put_int(static_cast<int16_t>(design));
+}
+
+void put_class_rule(LineWriter& out, Family family, int design) {
+  out.put('.');
+  put_class(out, family, design);
+  out.put("{font-family:");
+  put_family(out, family, design);
+  out.line("}");
 }
 
 size_t utf8_length(const unsigned char* p, size_t left) {
@@ -57,33 +83,61 @@ size_t write_number(char* out, double v) {
   // Halves away from zero. Past any picture's numbers the value is held at a bound, so that
   // its conversion to an integer is defined.
   double scaled = v * 100;
-  if (!(std::fabs(scaled) < 1e15)) scaled = scaled > 0 ? 1e15 : scaled < 0 ? -1e15 : 0;
-  auto hundredths = static_cast<long long>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  if (!(std::fabs(scaled) < 2e9)) scaled = scaled > 0 ? 2e9 : scaled < 0 ? -2e9 : 0;
+  auto hundredths = static_cast<int32_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+  // In 32 bits, whose division by 100 is a multiplication.
+  uint32_t magnitude =
+      hundredths < 0 ? 0U - static_cast<uint32_t>(hundredths) : static_cast<uint32_t>(hundredths);
   char* p = out;
-  if (hundredths < 0) {
-    *p++ = '-';
-    hundredths = -hundredths;
-  }
-  long long whole = hundredths / 100;
-  int fraction = static_cast<int>(hundredths % 100);
+  *p = '-';
+  p += hundredths < 0 ? 1 : 0;
+  uint32_t whole = magnitude / 100;
+  uint32_t fraction = magnitude % 100;
   // A number below 1 starts at its point, as SVG allows: ".5".
-  if (whole >= 100000)
-    p = std::to_chars(p, out + kNumberMax, whole).ptr;
-  else if (whole != 0 || fraction == 0)
-    p += write_int(p, static_cast<int>(whole));
+  if (whole != 0 || fraction == 0) p += write_int(p, static_cast<int>(whole));
   if (fraction != 0) {
-    *p++ = '.';
-    *p++ = static_cast<char>('0' + fraction / 10);
-    if (fraction % 10 != 0) *p++ = static_cast<char>('0' + fraction % 10);
+    uint16_t digits = detail::kDigitPairs[fraction];
+    p[0] = '.';
+    p[1] = static_cast<char>(digits & 0xFF);
+    p[2] = static_cast<char>(digits >> 8);
+    p += fraction % 10 != 0 ? 3 : 2;
   }
   return static_cast<size_t>(p - out);
 }
 
 // Written in place, the whole part by write_int. Gain: 12 % of the samples of --svg for both
 // functions (perf, 100 MB mixed drawing), against 15 % for the digits written one by one
-// through the line writer (the plain form in the test).
+// through the line writer (the plain form in the test); in 32 bits, 0.86x the instructions of
+// the same in 64 bits (callgrind, 10 MB mixed drawing).
 void put_number(LineWriter& out, double v) {
   out.put_written(kNumberMax, [v](char* at) { return write_number(at, v); });
+}
+
+void write_stylesheet(LineWriter& out) {
+  out.line("<defs><style type=\"text/css\">");
+  out.line("text{fill:#000;stroke:none}");
+  out.line(".b{font-weight:bold}");
+  out.line(".i{font-style:italic}");
+  // A class for each family and design size that a label's font may have: those of the
+  // metric files, each once.
+  auto family_of_file = [](std::string_view name) {
+    if (name.starts_with("cmtt")) return Family::typewriter;
+    if (name.starts_with("cmmi") || name.starts_with("cmsy")) return Family::math;
+    return Family::roman;
+  };
+  const auto& fonts = svg_fonts::kFonts;
+  for (size_t i = 0; i < std::size(fonts); ++i) {
+    Family family = family_of_file(fonts[i].name);
+    int design = family == Family::math ? 0 : design_of(fonts[i].name);
+    bool seen = false;
+    for (size_t k = 0; k < i && !seen; ++k)
+      seen = family_of_file(fonts[k].name) == family &&
+             (family == Family::math || design_of(fonts[k].name) == design);
+    if (!seen) put_class_rule(out, family, design);
+  }
+  put_class_rule(out, Family::gothic, 0);
+  put_class_rule(out, Family::mincho, 0);
+  out.line("</style></defs>");
 }
 
 void put_xml_text(LineWriter& out, std::string_view text) {
@@ -234,18 +288,19 @@ void SvgCanvas::circle(Point c, double radius, bool disc, const Pens& pens) {
 void SvgCanvas::glyph_run(const Label& label, size_t first, size_t end, Point at) {
   const GlyphFont& font = label.glyphs[first].font;
   double size = font.kanji_family ? font.kanji_points : font.latin.points;
-  out_.put("<text font-family=\"");
-  put_family(out_, font);
+  out_.put("<text class=\"");
+  if (font.kanji_family) {
+    put_class(out_, font.kanji_family == 'g' ? Family::gothic : Family::mincho, 0);
+  } else {
+    put_class(out_, family_of(font.latin.face), font.latin.design);
+    Face face = font.latin.face;
+    if (face == Face::bold || face == Face::bold_italic) out_.put(" b");
+    if (face == Face::italic || face == Face::bold_italic) out_.put(" i");
+  }
   out_.put("\" font-size=\"");
   put_number(out_, size * kUnitsPerPoint);
-  out_.put('"');
-  if (!font.kanji_family) {
-    Face face = font.latin.face;
-    if (face == Face::bold || face == Face::bold_italic) out_.put(" font-weight=\"bold\"");
-    if (face == Face::italic || face == Face::bold_italic) out_.put(" font-style=\"italic\"");
-  }
   double y = label.glyphs[first].y;
-  out_.put(" fill=\"#000\" stroke=\"none\" y=\"");
+  out_.put("\" y=\"");
   put_y(out_, at.y + y * kUnitsPerPoint);
   out_.put("\">");
   for (size_t g = first; g < end; ++g) {

@@ -28,7 +28,7 @@ TEST(SvgCanvas, NumbersHaveTwoDecimalsAtMostAndNoZeroBeforeThePoint) {
       {0, "0"},         {100, "100"},       {0.1, ".1"},      {2.25, "2.25"},
       {1.999, "2"},     {-3.456, "-3.46"},  {-0.004, "0"},    {351.4598, "351.46"},
       {-200, "-200"},   {12.3049, "12.3"},  {-0.05, "-.05"},  {0.999, "1"},
-      {123456.78, "123456.78"},             {1e300, "10000000000000"},
+      {123456.78, "123456.78"},             {1e300, "20000000"},    {-1e300, "-20000000"},
       // clang-format on
   };
   for (const auto& [value, text] : cases)
@@ -89,8 +89,7 @@ TEST(SvgCanvas, ALabelSetsEachGlyphAtItsOwnPlace) {
     canvas.label({100, 200}, label, false);
   });
   EXPECT_EQ(svg,
-            "<text font-family=\"'LM Roman 10', 'CMU Serif', serif\" font-size=\"351.46\" "
-            "fill=\"#000\" stroke=\"none\" y=\"-200\"><tspan x=\"100\">A</tspan>"
+            "<text class=\"r10\" font-size=\"351.46\" y=\"-200\"><tspan x=\"100\">A</tspan>"
             "<tspan x=\"324.54\">V</tspan></text>");
 }
 

@@ -89,13 +89,6 @@ const svg_fonts::FontMetrics& metrics_of(std::string_view file) {
   return svg_fonts::kFonts[0];
 }
 
-int design_of(std::string_view file) {
-  int design = 0;
-  for (char c : file)
-    if (c >= '0' && c <= '9') design = design * 10 + (c - '0');
-  return design;
-}
-
 // OT1's text fonts differ from ASCII in these places (the ligatures included).
 struct Place {
   uint8_t code;
@@ -135,6 +128,13 @@ std::string_view look_up(const Place (&places)[N], uint8_t code) {
 }
 
 }  // namespace
+
+int design_of(std::string_view file) {
+  int design = 0;
+  for (char c : file)
+    if (c >= '0' && c <= '9') design = design * 10 + (c - '0');
+  return design;
+}
 
 const LatexSize* find_size(std::string_view name) {
   for (const LatexSize& size : kSizes)

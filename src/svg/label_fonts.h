@@ -33,6 +33,9 @@ struct LabelFont {
   int design;
 };
 
+/// The design size of the metric file `file` ("cmbx12": 12).
+int design_of(std::string_view file);
+
 /// The font LaTeX picks for `face` at `points`, by its font definitions for Computer Modern.
 LabelFont pick_font(Face face, double points);
 

@@ -33,6 +33,9 @@ class SvgCanvas : public Canvas {
   long long pen_ = -1;
 };
 
+/// Writes the stylesheet of the labels, for the document's head: text filled black, unstroked,
+/// and a class for each family of their fonts.
+void write_stylesheet(LineWriter& out);
 /// Longest text of a number that write_number writes.
 constexpr size_t kNumberMax = 24;
 /// Writes `v` at `out` with at most two decimals, trailing zeros dropped, a number below 1

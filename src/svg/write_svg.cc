@@ -65,6 +65,7 @@ void write_svg_head(const Frame& frame, const InkBox& ink, std::string_view titl
   out.put("<title>");
   put_xml_text(out, title);
   out.line("</title>");
+  write_stylesheet(out);
   out.line("<g fill=\"none\" stroke=\"#000\" stroke-linecap=\"round\" stroke-linejoin=\"round\">");
 }
 

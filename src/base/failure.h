@@ -66,6 +66,9 @@ std::string diagnostic(std::string_view file, unsigned long line, std::string_vi
 /// Writes a warning, a line of our own (see diagnostic), to the messages, counts it and goes on.
 void warn(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text);
 
+/// Writes a warning about no file ("vxtconv: text"), as warn does.
+inline void warn(MessageSink& messages, std::string_view text) { warn(messages, "", 0, text); }
+
 /// Writes a line of our own that is not a warning (a failure's cause, a note) to the messages.
 void tell(MessageSink& messages, std::string_view file, unsigned long line, std::string_view text);
 

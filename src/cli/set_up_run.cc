@@ -45,9 +45,9 @@ void keep_name_of_device(std::string& name, FileKind kind, Console& console, Fil
     name = completed;
     return;
   }
-  warn(console, "", 0,
-       name + " is a device or FIFO: the picture is written into it as it stands, not to " +
-           completed);
+  warn(console, name +
+                    " is a device or FIFO: the picture is written into it as it stands, not to " +
+                    completed);
 }
 
 // A name completed to NAME.tex where NAME is a directory is most likely meant for the directory;
@@ -55,9 +55,8 @@ void keep_name_of_device(std::string& name, FileKind kind, Console& console, Fil
 void warn_of_directory(const std::string& typed, const std::string& completed, Console& console,
                        FileSystem& fs) {
   if (typed == completed || typed.ends_with('/') || !fs.is_directory(typed)) return;
-  warn(console, "", 0,
-       typed + " is a directory: the picture is written to " + completed +
-           " beside it; end the name with \"/\" to write into the directory");
+  warn(console, typed + " is a directory: the picture is written to " + completed +
+                    " beside it; end the name with \"/\" to write into the directory");
 }
 
 // "NAME.tex" for the input "dir/NAME.vxt": the output name that the message suggests.
@@ -112,18 +111,16 @@ std::unique_ptr<OutputPlan> set_up_run(ConverterState& state, const std::vector<
     throw Failure(FailureKind::usage, "")
         .because("a third name before the options: " + *line.third_name);
   for (const std::string& word : parse_options(line.option_text, state.options))
-    warn(console, "", 0, ignored_word_text(word));
-  if (std::string note = scale_warning_text(line.option_text); !note.empty())
-    warn(console, "", 0, note);
+    warn(console, ignored_word_text(word));
+  if (std::string note = scale_warning_text(line.option_text); !note.empty()) warn(console, note);
   state.input_name = line.input_name;
   state.output_name = line.output_name;
   find_input(state, versions, console, fs);
   if (state.options.interactive) interactive_set_up(state, console, terminal);
   std::unique_ptr<OutputPlan> plan = settle_output(state, console, fs);
   if (!state.options.svg && ends_in_svg(state.output_name))
-    warn(console, "", 0,
-         "the picture is written to " + quoted(state.output_name) +
-             " as LaTeX, not SVG; give --svg for an SVG picture");
+    warn(console, "the picture is written to " + quoted(state.output_name) +
+                      " as LaTeX, not SVG; give --svg for an SVG picture");
   return plan;
 }
 

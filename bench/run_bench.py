@@ -26,10 +26,11 @@ prints one table of ratios against their goals. Every output replaces the one of
   svg       --svg against the LaTeX picture, 100 MB mixed (where the converter has --svg)
   memory    peak RSS on the 100 MB drawing minus peak RSS on a 1 KB drawing
   start-up  one tiny figure to standard output, minus /bin/true
+  flush     the read-and-write floor with --flush minus the same without, for a small figure
+            and the 100 MB drawing: what the converter's flush of its output costs
 
-The floors write the output's bytes without flushing them, as the converter does; with --flush
-they flush the output before it takes the old one's place (cat's with sync FILE), for a
-converter that does the same.
+The floors write the output's bytes without flushing them; with --flush they flush the output
+before it takes the old one's place (cat's with sync FILE), as the converter does.
 
 The two sides of a ratio run alternately, each pair in turn order swapped, and the figure is
 the median of the pairs' ratios (the spread, lowest to highest pair, follows it): a busy
@@ -65,7 +66,8 @@ STRINGS_BYTES = 10 * MB
 GB = 1000 * MB
 # Pairs of runs per ratio, and with --quick.
 PAIRS = {"floor": (9, 3), "stdout": (9, 3), "gigabyte": (5, 2), "fig2dev": (21, 5),
-         "strings": (21, 5), "kanji": (21, 5), "svg": (9, 3), "startup": (200, 50)}
+         "strings": (21, 5), "kanji": (21, 5), "svg": (9, 3), "startup": (200, 50),
+         "flush": (9, 3), "flush-small": (41, 11)}
 RSS_RUNS = 3
 
 
@@ -435,9 +437,24 @@ def main(argv):
                          lambda mode=mode: run_ok([tool, mode, big, floor_out, str(size)] + flush))
                 rows.append(Row("100 MB mixed / %s%s" % (work_name, flushed),
                                 p.run(PAIRS["floor"][pick]), None, p.times()))
+            # What flushing an output costs: the read-and-write floor, which places its output
+            # as the converter does, flushed against not flushed, whatever --flush says.
+            small_out = os.path.join(out_dir, "small.tex")
+            run_ok([conv, small, small_out])
+            small_size = os.path.getsize(small_out)
+            for label, source, out_size, pairs, goal in (
+                    ("a small figure (%d bytes)" % small_size, small, small_size, "flush-small", 1.0),
+                    ("100 MB mixed (%.0f MB out)" % (size / MB), big, size, "flush", None)):
+                floor = [tool, "read-write", source, floor_out, str(out_size)]
+                p = Pair(pairs, lambda floor=floor: run_ok(floor + ["--flush"]),
+                         lambda floor=floor: run_ok(floor)).run(PAIRS[pairs][pick])
+                extra = 1000 * (statistics.median(p.a) - statistics.median(p.b))
+                rows.append(Row("flushing the output, %s: flushed minus not" % label, extra, goal,
+                                p.times(), unit=" ms"))
         else:
             rows.append(Row("100 MB mixed / read-and-write and two-pass floors", None, None,
                             "no --floors given"))
+            rows.append(Row("flushing the output", None, None, "no --floors given", unit=" ms"))
 
         if huge:
             huge_out = os.path.join(out_dir, "huge.tex")

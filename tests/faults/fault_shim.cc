@@ -5,8 +5,8 @@
 //                            another process had deleted it after the converter looked at it
 //   VXT_NO_TMPFILE=1         opening an anonymous file (O_TMPFILE) fails as on a file system
 //                            that has none
-//   VXT_STOP_READING=NAME:N  the process stops itself (SIGSTOP) before its Nth read from the
-//                            file it opened as NAME
+//   VXT_STOP_READING=NAME:N  the process stops itself (SIGSTOP) before its Nth read (read or
+//                            pread) from the file it opened as NAME
 //   VXT_STOP_WRITING=NAME:N  the same before its Nth write (write or pwrite); NAME "temporary"
 //                            stands for the output's own new file (anonymous, or named
 //                            ".vxtconv-...")
@@ -34,6 +34,7 @@ using OpenAtFunction = int (*)(int, const char*, int, ...);
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using PwriteFunction = ssize_t (*)(int, const void*, size_t, off_t);
+using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
 using LinkAtFunction = int (*)(int, const char*, int, const char*, int);
 using CloseFunction = int (*)(int);
 
@@ -175,6 +176,18 @@ ssize_t read(int fd, void* data, size_t size) {
   static auto real = reinterpret_cast<ReadFunction>(dlsym(RTLD_NEXT, "read"));
   count_call(reading, fd);
   return real(fd, data, size);
+}
+
+ssize_t pread(int fd, void* data, size_t size, off_t offset) {
+  static auto real = reinterpret_cast<PreadFunction>(dlsym(RTLD_NEXT, "pread"));
+  count_call(reading, fd);
+  return real(fd, data, size, offset);
+}
+
+ssize_t pread64(int fd, void* data, size_t size, off_t offset) {
+  static auto real = reinterpret_cast<PreadFunction>(dlsym(RTLD_NEXT, "pread64"));
+  count_call(reading, fd);
+  return real(fd, data, size, offset);
 }
 
 ssize_t write(int fd, const void* data, size_t size) {

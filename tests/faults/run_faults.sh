@@ -724,22 +724,41 @@ TABLE
 # An old content larger than one block of the copy, so that a copy cut short is a mix.
 big_old_output() { yes 'an earlier, longer output' | head -n 20000; }
 
+# Kills a run of $1 comment records into out.tex (of two names, the big old content) at the
+# moment $2 of the write-through.
+kill_writing_through() {
+  comment_figure "$1" >"$dir/fig.vxt"
+  big_old_output >"$dir/out.tex"
+  ln "$dir/out.tex" "$dir/second.tex"
+  moment=$2 extra=()
+  convert_signalled SIGKILL fig out
+  [ "$status" -eq 137 ] || problem "exit status $status, expected 137"
+}
+
 # SIGKILL in the middle of writing through cannot be held: the old content is then whole in the
 # backup beside the target, and the next run into that target refuses to go on until the backup
 # is put back or removed.
 begin sigkill_while_writing_through
-comment_figure $signal_records >"$dir/fig.vxt"
-big_old_output >"$dir/out.tex"
-ln "$dir/out.tex" "$dir/second.tex"
-moment=VXT_STOP_WRITING=out.tex:2 extra=()
-convert_signalled SIGKILL fig out
-[ "$status" -eq 137 ] || problem "exit status $status, expected 137"
+kill_writing_through $signal_records VXT_STOP_WRITING=out.tex:2
 expect_content "$dir/out.tex.vxtconv-backup" big_old_output
 convert fig out
 expect_failure "Path/File access error"
 expect_line "vxtconv: out.tex: a backup of an earlier run is in the way: $(realpath "$dir")/out.tex.vxtconv-backup may hold the output's old content; put it back or remove it"
 expect_content "$dir/out.tex.vxtconv-backup" big_old_output
 rm "$dir/out.tex.vxtconv-backup"
+expect_no_leftovers
+end
+
+# SIGKILL while the old content is copied into the backup: the backup has no name until it is
+# whole, so none is left to stop later runs (and to be put back in part), the output is as it
+# was, and the next run goes on.
+begin sigkill_while_backing_up
+kill_writing_through 1000 VXT_STOP_READING=out.tex:2
+expect_content "$dir/second.tex" big_old_output
+[ "$(ls -A "$dir" | tr '\n' ' ')" = "fig.vxt out.tex second.tex " ] || problem "left: $(ls -A "$dir")"
+convert fig out
+expect_success
+expect_content "$dir/second.tex" comment_picture 1000
 expect_no_leftovers
 end
 

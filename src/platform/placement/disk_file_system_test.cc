@@ -168,7 +168,7 @@ struct Target {
 
 // A file of two names whose directory takes no backup: it is kept in the backup folder.
 void refuse_the_backup_beside(FailingFileOperations& ops) {
-  ops.fail("open", "out.tex.vxtconv-backup", 1, EACCES);
+  ops.fail("open", "anonymous in .", 1, EACCES);
 }
 
 void make_two_names(const Scratch& s) {
@@ -653,12 +653,12 @@ struct WriteThrough {
   Scratch scratch;
 };
 
-// The writes, flushes and removals among `calls`, a run of writes to one file noted once.
+// The writes, links, flushes and removals among `calls`, a run of writes to one file noted once.
 std::vector<std::string> writes_flushes_and_removals(const std::vector<std::string>& calls) {
   std::vector<std::string> order;
   for (const std::string& call : calls)
     if ((call.rfind("sync ", 0) == 0 || call.rfind("unlink ", 0) == 0 ||
-         call.rfind("write_at ", 0) == 0) &&
+         call.rfind("write_at ", 0) == 0 || call.rfind("link ", 0) == 0) &&
         (order.empty() || order.back() != call))
       order.push_back(call);
   return order;
@@ -767,10 +767,9 @@ TEST(WriteThroughOutput, ACopyUpToTheFileSizeLimitIsWritten) {
 TEST(WriteThroughOutput, ABackupThatCannotBePutBackStaysAndIsNamed) {
   WriteThrough run;
   FailingFileOperations ops;
-  // The writes of a few bytes each: into the backup (out.tex.vxtconv-backup), the new content
-  // into the target, the old one back.
-  ops.fail("write_at", "out.tex", 2, ENOSPC);
-  ops.fail("write_at", "out.tex", 3, EIO);
+  // The writes of a few bytes each into the target: the new content, the old one back.
+  ops.fail("write_at", "out.tex", 1, ENOSPC);
+  ops.fail("write_at", "out.tex", 2, EIO);
   std::string failure = run.run(ops, "new\r\n");
   std::string backup = run.scratch.path("out.tex.vxtconv-backup");
   EXPECT_EQ(failure, "Disk full: cannot write the output; its old content is kept in " + backup +
@@ -788,8 +787,9 @@ TEST(WriteThroughOutput, TheBackupIsFlushedBothWaysAndOneThatStaysIsTold) {
     FailingFileOperations ops;
     ASSERT_EQ(run.run(ops, "new\r\n"), "");
     std::vector<std::string> order = writes_flushes_and_removals(ops.calls);
-    std::vector<std::string> expected{"write_at out.tex.vxtconv-backup",
-                                      "sync out.tex.vxtconv-backup",
+    std::vector<std::string> expected{"write_at anonymous in .",
+                                      "sync anonymous in .",
+                                      "link out.tex.vxtconv-backup",
                                       "sync .",
                                       "write_at out.tex",
                                       "sync out.tex",
@@ -814,7 +814,7 @@ TEST(WriteThroughOutput, TheBackupIsFlushedBothWaysAndOneThatStaysIsTold) {
     FailingFileOperations ops;
     ASSERT_EQ(run.run(ops, "new\r\n"), "");
     auto synced = std::find_if(ops.calls.begin(), ops.calls.end(), [](const std::string& call) {
-      return call.rfind("sync out.tex.vxtconv-backup", 0) == 0;
+      return call == "sync anonymous in .";
     });
     auto opened = std::find(synced, ops.calls.end(), "open .");
     ASSERT_NE(opened, ops.calls.end());
@@ -837,7 +837,7 @@ TEST(WriteThroughOutput, TheBackupIsPrivate) {
   FailingFileOperations ops;
   std::vector<unsigned> modes;
   ops.before = [&](const std::string& call) {
-    if (call.rfind("write_at out.tex.vxtconv-backup", 0) != 0) return;
+    if (call != "write_at out.tex") return;
     struct stat info;
     if (::stat(run.scratch.path("out.tex.vxtconv-backup").c_str(), &info) == 0)
       modes.push_back(info.st_mode & 07777);
@@ -862,20 +862,24 @@ TEST(WriteThroughOutput, ABackupOfAnEarlierRunIsLeftAlone) {
 
 // The backup is beside the target where its directory takes a file, by the target's name or,
 // where that is too long, by its inode; else in the backup folder, by the file's device and
-// inode, so that a run into the file by any of its names finds it. Wherever it is, it holds the
-// old content, flushed with its folder, before the first byte of the target changes, and is
-// gone after, its folder flushed again.
+// inode, so that a run into the file by any of its names finds it. Wherever it is, it is
+// written without a name and named only when it is whole (where the file system has no
+// anonymous files, at its name), holds the old content, flushed with its folder, before the
+// first byte of the target changes, and is gone after, its folder flushed again.
 TEST(WriteThroughOutput, TheBackupIsKeptWhereTheNextRunLooks) {
   struct Case {
     const char* what;
     bool long_name;
     bool directory_refuses;
+    bool anonymous;
   };
   const Case cases[] = {
-      {"beside, by the target's name", false, false},
-      {"beside, by the inode", true, false},
-      {"in the backup folder", false, true},
-      {"in the backup folder, for a long name", true, true},
+      {"beside, by the target's name", false, false, true},
+      {"beside, by the inode", true, false, true},
+      {"in the backup folder", false, true, true},
+      {"in the backup folder, for a long name", true, true, true},
+      {"beside, with no anonymous files", false, false, false},
+      {"in the backup folder, with no anonymous files", false, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -892,10 +896,12 @@ TEST(WriteThroughOutput, TheBackupIsKeptWhereTheNextRunLooks) {
     std::string where = scratch.path(beside);
     FailingFileOperations ops;
     if (c.directory_refuses) {
-      ops.fail("open", beside, 1, EACCES);
+      ops.fail("open", c.anonymous ? "anonymous in ." : beside.c_str(), 1, EACCES);
       name = std::to_string(file.st_dev) + "-" + std::to_string(file.st_ino) + ".vxtconv-backup";
       where = scratch.backups() + "/" + name;
     }
+    for (int nth = 1; !c.anonymous && nth <= (c.directory_refuses ? 2 : 1); ++nth)
+      ops.fail("open", "anonymous in .", nth, EOPNOTSUPP);
     std::string kept_before_the_first_byte = "(not looked at)";
     unsigned mode = 0;
     ops.before = [&](const std::string& call) {
@@ -909,8 +915,12 @@ TEST(WriteThroughOutput, TheBackupIsKeptWhereTheNextRunLooks) {
     EXPECT_EQ(mode, 0600u);
     std::vector<std::string> order = writes_flushes_and_removals(ops.calls);
     std::vector<std::string> expected{
-        "write_at " + name, "sync " + name,   "sync .", "write_at " + leaf,
-        "sync " + leaf,     "unlink " + name, "sync ."};
+        "write_at anonymous in .", "sync anonymous in .", "link " + name,   "sync .",
+        "write_at " + leaf,        "sync " + leaf,        "unlink " + name, "sync ."};
+    if (!c.anonymous) {
+      expected.erase(expected.begin(), expected.begin() + 3);
+      expected.insert(expected.begin(), {"write_at " + name, "sync " + name});
+    }
     // The backup folder made in its base lasts before a backup is kept in it.
     if (c.directory_refuses) expected.insert(expected.begin(), "sync " + scratch.state());
     EXPECT_EQ(order, expected);
@@ -1060,7 +1070,7 @@ TEST(WriteThroughOutput, ARunEndedBeforeTheCopyGivesBackItsRoom) {
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
     FailingFileOperations ops;
     if (no_room)
-      ops.fail("open", ".vxtconv-backup", 1, ENOSPC);
+      ops.fail("open", "anonymous in .", 1, ENOSPC);
     else
       put(run.scratch.path("out.tex.vxtconv-backup"), "older");
     EXPECT_NE(run.run(ops, bytes), "");

@@ -8,6 +8,7 @@
 #include "platform/placement/file_attributes.h"
 #include "platform/placement/output_rules.h"
 #include "platform/placement/output_texts.h"
+#include "platform/placement/temporary_files.h"
 #include "platform/system/errors_posix.h"
 #include "platform/system/file_io.h"
 #include "platform/system/signals_posix.h"
@@ -15,10 +16,6 @@
 
 namespace vxt {
 namespace {
-
-bool can_link_anonymous_files(FileOperations& ops) {
-  return ops.access(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0;
-}
 
 bool refused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
@@ -103,12 +100,7 @@ int NewFileOutput::create_named(int flags, int anonymous) {
       result = ops.open(target_.dir.get(), name.c_str(), flags, 0600);
       if (result >= 0) fd_ = Fd(result);
     } else {
-      std::string proc_path = "/proc/self/fd/" + std::to_string(anonymous);
-      result =
-          ops.link(AT_FDCWD, proc_path.c_str(), target_.dir.get(), name.c_str(), AT_SYMLINK_FOLLOW);
-      // Where /proc refuses, a process that may read any file can link the file itself.
-      if (result < 0 && errno != EEXIST)
-        result = ops.link(anonymous, "", target_.dir.get(), name.c_str(), AT_EMPTY_PATH);
+      result = link_anonymous_file(ops, anonymous, target_.dir.get(), name.c_str());
     }
     if (result >= 0) {
       temp_ = name;

@@ -1,6 +1,7 @@
 #include "platform/placement/temporary_files.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -23,6 +24,18 @@ int create_in_temp_directory(FileOperations& ops, const char* stem, std::string&
   int fd = ops.open_unique(made.data());
   if (fd >= 0) path = made.data();
   return fd;
+}
+
+bool can_link_anonymous_files(FileOperations& ops) {
+  return ops.access(AT_FDCWD, "/proc/self/fd", X_OK, 0) == 0;
+}
+
+int link_anonymous_file(FileOperations& ops, int fd, int dir, const char* name) {
+  std::string proc_path = "/proc/self/fd/" + std::to_string(fd);
+  int result = ops.link(AT_FDCWD, proc_path.c_str(), dir, name, AT_SYMLINK_FOLLOW);
+  // Where /proc refuses, a process that may read any file can link the file itself.
+  if (result < 0 && errno != EEXIST) result = ops.link(fd, "", dir, name, AT_EMPTY_PATH);
+  return result;
 }
 
 Fd anonymous_file(FileOperations& ops, const std::string& what) {

@@ -68,14 +68,17 @@ class Backup {
   /// Copies the first `size` bytes of `target`, which is the file `old`; ends the run (nothing
   /// written yet) on a failure.
   Backup(const OutputTarget& target, int target_fd, const struct stat& old)
-      : ops_(*target.ops), size_(old.st_size) {
+      : ops_(*target.ops), size_(old.st_size), owner_(old.st_uid), target_name_(target.name) {
     create(target, old);
     int err = copy_content(ops_, target_fd, fd_.get(), size_);
+    // A backup gets its name only once it is whole: a kill or a crash during the copy leaves
+    // none, rather than a part that a later run would take for the old content.
+    if (err == 0 && !named_) err = give_name();
     // The backup's name lasts before the first byte of the target changes.
-    if (err == 0) err = flush_directory(ops_, dir_, dir_name_.c_str());
+    if (err == 0) err = flush_directory(ops_, dir_, ".");
     if (err != 0) {
       static_cast<void>(remove());
-      fail_errno(err, shown_, target.name, kCannotBackUp);
+      fail_errno(err, shown_, target_name_, kCannotBackUp);
     }
   }
   ~Backup() { static_cast<void>(remove()); }
@@ -85,7 +88,7 @@ class Backup {
   /// Puts the old content back into `target_fd`; 0 or errno (the backup then stays).
   int put_back(int target_fd) {
     int err = copy_content(ops_, fd_.get(), target_fd, size_);
-    if (err != 0) name_.clear();
+    if (err != 0) named_ = false;
     return err;
   }
   /// Where the backup is, as it is shown.
@@ -95,102 +98,121 @@ class Backup {
   /// (the backup then stays).
   int remove() {
     fd_.reset();
-    if (name_.empty()) return 0;
+    if (!named_) return 0;
     int err = ops_.unlink(dir_, name_.c_str()) != 0 ? errno : 0;
-    name_.clear();
-    if (err == 0) static_cast<void>(flush_directory(ops_, dir_, dir_name_.c_str()));
+    named_ = false;
+    if (err == 0) static_cast<void>(flush_directory(ops_, dir_, "."));
     return err;
   }
 
  private:
-  static constexpr int kFlags = O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-
   // Beside the target where its directory takes a file, else in the runner's backup folder,
   // where every later run into the file looks: a backup is kept only where the next run into
   // its target finds it.
   void create(const OutputTarget& target, const struct stat& old) {
     std::string of_file = backup_name_of_file(old.st_dev, old.st_ino);
     BackupFolder kept = look_at_backup_folder(ops_);
-    if (kept.error != 0) fail_errno(kept.error, kept.path, target.name, kCannotBackUp);
+    if (kept.error != 0) fail_errno(kept.error, kept.path, target_name_, kCannotBackUp);
     if (kept.dir.get() >= 0) {
       struct stat found;
-      std::string in_folder = kept.path + "/" + of_file;
+      shown_ = kept.path + "/" + of_file;
       if (ops_.stat(kept.dir.get(), of_file.c_str(), found, AT_SYMLINK_NOFOLLOW) == 0)
-        fail_in_the_way(kept.dir.get(), of_file, in_folder, old.st_uid, target.name);
-      if (errno != ENOENT) fail_errno(errno, in_folder, target.name, kCannotBackUp);
+        fail_in_the_way(kept.dir.get(), of_file);
+      if (errno != ENOENT) fail_errno(errno, shown_, target_name_, kCannotBackUp);
     }
-
     std::string beside = backup_name(target.leaf, old.st_ino);
-    fd_ = Fd(ops_.open(target.dir.get(), beside.c_str(), kFlags, 0600));
-    int err = fd_.get() < 0 ? errno : 0;
     shown_ = path_of(ops_, target.dir.get()) + "/" + beside;
-    if (err == 0) {
-      dir_ = target.dir.get();
-      name_ = beside;
-      return;
-    }
-    if (err == EEXIST) fail_in_the_way(target.dir.get(), beside, shown_, old.st_uid, target.name);
+    int err = open_in(target.dir.get(), beside);
+    if (err == 0) return;
     if (err != EACCES && err != EPERM && err != EROFS)
-      fail_errno(err, shown_, target.name, kCannotBackUp);
-    create_in_folder(target, of_file, old.st_uid, err);
+      fail_errno(err, shown_, target_name_, kCannotBackUp);
+    create_in_folder(of_file, err);
   }
 
   // Where the target's directory takes no file (refused with `refusal`): the backup folder,
   // where it lasts, else none and no write-through.
-  void create_in_folder(const OutputTarget& target, const std::string& of_file, uid_t owner,
-                        int refusal) {
+  void create_in_folder(const std::string& of_file, int refusal) {
     BackupFolder folder = open_backup_folder(ops_);
     if (folder.error != 0)
-      fail_errno(folder.error, folder.path, target.name,
+      fail_errno(folder.error, folder.path, target_name_,
                  std::string(kCannotBackUp) + " in " + folder.path);
     if (folder.dir.get() < 0)
-      fail_errno(refusal, shown_, target.name,
+      fail_errno(refusal, shown_, target_name_,
                  std::string(kCannotBackUp) + ": its directory takes none, and " + folder.unfit +
                      "; the output is left as it is");
     shown_ = folder.path + "/" + of_file;
-    fd_ = Fd(ops_.open(folder.dir.get(), of_file.c_str(), kFlags, 0600));
-    if (fd_.get() < 0 && errno == EEXIST)
-      fail_in_the_way(folder.dir.get(), of_file, shown_, owner, target.name);
-    if (fd_.get() < 0) fail_errno(errno, shown_, target.name, kCannotBackUp);
     own_dir_ = std::move(folder.dir);
-    dir_ = own_dir_.get();
-    name_ = of_file;
+    if (int err = open_in(own_dir_.get(), of_file); err != 0)
+      fail_errno(err, shown_, target_name_, kCannotBackUp);
   }
 
-  // Ends the run: a file is at the backup's name `name` in `dir`. A backup left by a run that
-  // was killed may hold the only whole copy of the old content; a file of anyone else there (in
-  // a sticky directory, say) was put there to mislead.
-  [[noreturn]] void fail_in_the_way(int dir, const std::string& name, const std::string& shown,
-                                    uid_t owner, const std::string& target_name) {
-    if (!left_by_a_run(dir, name, owner))
-      fail_access("a file planted at the backup's name is in the way: " + shown +
+  // Opens the backup that is to be `name` in `dir`: without a name where the file system
+  // allows, else at its name. 0 or errno; ends the run when a file is at the name.
+  int open_in(int dir, const std::string& name) {
+    struct stat found;
+    if (ops_.stat(dir, name.c_str(), found, AT_SYMLINK_NOFOLLOW) == 0) fail_in_the_way(dir, name);
+    if (errno != ENOENT) return errno;
+    dir_ = dir;
+    name_ = name;
+    if (can_link_anonymous_files(ops_)) {
+      fd_ = Fd(ops_.open(dir, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+      if (fd_.get() >= 0) return 0;
+      // The errors of a file system or a kernel without anonymous files.
+      if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    }
+    fd_ =
+        Fd(ops_.open(dir, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (fd_.get() < 0 && errno == EEXIST) fail_in_the_way(dir, name);
+    if (fd_.get() < 0) return errno;
+    named_ = true;
+    return 0;
+  }
+
+  // Names the whole backup; 0 or errno. Ends the run when a file took the name meanwhile.
+  int give_name() {
+    if (link_anonymous_file(ops_, fd_.get(), dir_, name_.c_str()) == 0) {
+      named_ = true;
+      return 0;
+    }
+    if (errno == EEXIST) fail_in_the_way(dir_, name_);
+    return errno;
+  }
+
+  // Ends the run: a file is at the backup's name `name` in `dir`, shown as `shown_`. A backup
+  // left by a run that was killed may hold the only whole copy of the old content; a file of
+  // anyone else there (in a sticky directory, say) was put there to mislead.
+  [[noreturn]] void fail_in_the_way(int dir, const std::string& name) {
+    if (!left_by_a_run(dir, name))
+      fail_access("a file planted at the backup's name is in the way: " + shown_ +
                       " is another user's or no regular file, so no backup of this output; "
                       "the output is left as it is",
-                  target_name);
-    fail_access("a backup of an earlier run is in the way: " + shown +
+                  target_name_);
+    fail_access("a backup of an earlier run is in the way: " + shown_ +
                     " may hold the output's old content; put it back or remove it",
-                target_name);
+                target_name_);
   }
 
-  // Whether the file at `name` may be a backup of a run into a target owned by `owner`: a
-  // regular file of that owner or of this process's user.
-  bool left_by_a_run(int dir, const std::string& name, uid_t owner) {
+  // Whether the file at `name` may be a backup of a run into this target: a regular file of
+  // the target's owner or of this process's user.
+  bool left_by_a_run(int dir, const std::string& name) {
     struct stat found;
     if (ops_.stat(dir, name.c_str(), found, AT_SYMLINK_NOFOLLOW) != 0) return false;
     return S_ISREG(found.st_mode) &&
-           (found.st_uid == owner || found.st_uid == ops_.effective_user());
+           (found.st_uid == owner_ || found.st_uid == ops_.effective_user());
   }
 
   FileOperations& ops_;
   off_t size_;
+  uid_t owner_;
+  std::string target_name_;
   Fd fd_;
   /// The backup folder, held open while the backup is in it.
   Fd own_dir_;
-  /// Where the backup's name is: the target's directory (which outlives the backup) or the
-  /// backup folder, and the name there; the directory to flush, by a name from `dir_`.
+  /// Where the backup is: the target's directory (which outlives the backup) or the backup
+  /// folder, and its name there, which is ours to remove once `named_`.
   int dir_ = AT_FDCWD;
-  std::string dir_name_ = ".";
   std::string name_;
+  bool named_ = false;
   std::string shown_;
 };
 

@@ -14,7 +14,8 @@ namespace vxt {
 /// description lock), so that parallel runs into one target end with one whole output. Then,
 /// with every signal held, it copies the old content into a flushed backup beside the target
 /// (or in the runner's backup folder where that directory may not be written, named by the
-/// file's device and inode), writes the new content, flushes it, and removes the backup. A
+/// file's device and inode), which gets its name only once it is whole where the file system
+/// has anonymous files, writes the new content, flushes it, and removes the backup. A
 /// failure of any kind on the way puts the old content back; only a kill or a power loss can
 /// leave the backup, and every later run into that file finds it there and stops.
 class WriteThroughOutput : public OutputFile {

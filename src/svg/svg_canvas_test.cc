@@ -93,5 +93,19 @@ TEST(SvgCanvas, ALabelSetsEachGlyphAtItsOwnPlace) {
             "<tspan x=\"324.54\">V</tspan></text>");
 }
 
+TEST(SvgCanvas, ALabelsRuleIsARectangleFromItsTopEdge) {
+  // From (2, -1) pt, 3 pt wide and 0.5 high: its top edge half a point below the baseline,
+  // 17.57 units; at 2 pt right of the point, 70.29 units.
+  Label label;
+  label.rules.push_back({2, -1, 3, 0.5});
+  std::string svg = written([&](LineWriter& out) {
+    SvgCanvas canvas(out);
+    canvas.label({100, 200}, label, false);
+  });
+  EXPECT_EQ(svg,
+            "<rect x=\"170.29\" y=\"-182.43\" width=\"105.44\" height=\"17.57\" fill=\"#000\" "
+            "stroke=\"none\"/>");
+}
+
 }  // namespace
 }  // namespace vxt::svg

@@ -47,6 +47,9 @@ TEST(Label, SetsEachGlyphWhereTexSetsIt) {
   expect_glyphs("\\xpt\\rm a~b", {{"a", 0, 0}, {" ", 5.00002, 0}, {"b", 8.33336, 0}}, 13.88893);
   expect_glyphs("\\xpt\\rm a. b",
                 {{"a", 0, 0}, {".", 5.00002, 0}, {" ", 7.77781, 0}, {"b", 12.22227, 0}}, 17.77784);
+  // The text after a command's argument goes on: ^ from cmtt10, 0.525002 wide, then b.
+  expect_glyphs("\\xpt\\rm a{\\tt\\symbol{'136}}b",
+                {{"a", 0, 0}, {"^", 5.00002, 0}, {"b", 10.25004, 0}}, 15.80561);
   // A size command selects the font of its design size: cmr10 scaled for 10.95 pt.
   expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
 }

@@ -603,6 +603,7 @@ TEST(PosixDirectoryTree, LooksAtLinksAndDirectoriesAsTheyAre) {
   Scratch scratch;
   put(scratch.path("file"), "x");
   ASSERT_EQ(::symlink("tmp/elsewhere", scratch.path("link").c_str()), 0);
+  ASSERT_EQ(::symlink("tmp", scratch.path("to_tmp").c_str()), 0);
   PosixDirectoryTree tree;
   int start = tree.open_start(scratch.path("")[0] == '/');
   ASSERT_GE(start, 0);
@@ -620,7 +621,9 @@ TEST(PosixDirectoryTree, LooksAtLinksAndDirectoriesAsTheyAre) {
   EXPECT_EQ(tree.look(here.get(), "link", facts), 0);
   EXPECT_TRUE(S_ISLNK(facts.mode));
   EXPECT_EQ(tree.look(here.get(), "none", facts), ENOENT);
-  EXPECT_LT(tree.open_directory(here.get(), "link"), 0) << "a link to a directory is followed";
+  EXPECT_EQ(tree.open_directory(here.get(), "to_tmp"), -ENOTDIR) << "a link to a directory";
+  EXPECT_EQ(tree.open_directory(here.get(), "file"), -ENOTDIR);
+  EXPECT_EQ(tree.open_directory(here.get(), "none"), -ENOENT);
   EXPECT_EQ(tree.look_at(here.get(), facts), 0);
   EXPECT_TRUE(S_ISDIR(facts.mode));
 }

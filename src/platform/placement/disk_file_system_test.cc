@@ -534,12 +534,12 @@ TEST(NewFileOutput, ANewOutputGetsWhatTheFoldersDefaultAclGives) {
     uint16_t tag, permissions;
     uint32_t id;
   };
-  // user::rw-, user:<nobody>:rw-, group::r--, mask::rw-, other::---
+  // user::rw-, user:<nobody>:rw-, group::r--, mask::rw-, other::rwx
   const Entry entries[] = {{1, 6, 0xffffffff},
                            {2, 6, 65534},
                            {4, 4, 0xffffffff},
                            {0x10, 6, 0xffffffff},
-                           {0x20, 0, 0xffffffff}};
+                           {0x20, 7, 0xffffffff}};
   // A version word, then each entry's tag, permissions and id, little-endian.
   std::string value("\x02\0\0\0", 4);
   auto add = [&value](uint32_t number, int bytes) {
@@ -567,7 +567,8 @@ TEST(NewFileOutput, ANewOutputGetsWhatTheFoldersDefaultAclGives) {
   ASSERT_EQ(::stat(scratch.path("redirected").c_str(), &redirected), 0);
   ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &output), 0);
   EXPECT_EQ(output.st_mode & 07777, redirected.st_mode & 07777);
-  EXPECT_EQ(output.st_mode & 07777, 0660u);
+  // The ACL, not the umask, cuts the 0666 asked for.
+  EXPECT_EQ(output.st_mode & 07777, 0666u);
   char a[256], b[256];
   ssize_t as = ::getxattr(scratch.path("out.tex").c_str(), "system.posix_acl_access", a, sizeof a);
   ssize_t bs =

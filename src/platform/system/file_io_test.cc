@@ -219,7 +219,7 @@ TEST(ReadBlockAt, RetriesAfterASignalOnly) {
 
 // A close that a signal interrupted has closed the descriptor all the same, so only another
 // error counts; a close or a flush that succeeds is no error, whatever errno holds. A
-// directory that cannot be flushed (EINVAL) keeps its names by itself.
+// directory that cannot be flushed (EINVAL) keeps its names by itself; a file is no directory.
 TEST(CloseAndFlush, OnlyARealErrorCounts) {
   struct Case {
     Step step;
@@ -247,6 +247,10 @@ TEST(CloseAndFlush, OnlyARealErrorCounts) {
   }
   Scripted none({});
   EXPECT_EQ(flush_directory(none, AT_FDCWD, "no such directory"), ENOENT);
+  std::string file = ::testing::TempDir() + "vxtconv-flush-XXXXXX";
+  ::close(::mkstemp(file.data()));
+  EXPECT_EQ(flush_directory(none, AT_FDCWD, file.c_str()), ENOTDIR);
+  ::unlink(file.c_str());
 }
 
 }  // namespace

@@ -266,9 +266,9 @@ void write_svg(const ConverterState& state, const WorkResult& work, OutputFile& 
 // The output file. Where pass 1 wrote plain lines into a work file made for the output and
 // the gap it left is as long as the head, that file is the output (`in_place`): the head goes
 // into the gap and the work lines are written once. Gain: 0.84x the time converting a 100 MB
-// mixed drawing over an earlier output (11 pairs side by side, load 15), the same time (1.00x,
-// 21 pairs) for the 10 MB one, whose head came out a byte shorter than its gap and whose work
-// lines were copied into a new output as before.
+// mixed drawing over an earlier output (two runs of 11 and 15 pairs side by side, load 15 to
+// 20) and 0.81x for 1 GB (3 pairs); the same time (1.00x, 21 pairs) for the 10 MB drawing, whose
+// head came out a byte shorter than its gap and whose work lines were copied as before.
 std::unique_ptr<OutputFile> create_output(const ConverterState& state, const WorkResult& work,
                                           PictureDestination target, FileSystem& fs,
                                           bool& in_place) {

@@ -175,6 +175,21 @@ TEST(WalkToOutput, RefusesNamesThatLeadNowhereWithTheSystemsError) {
   }
 }
 
+// A name leads through as many links as the system follows, 40, and no more.
+TEST(WalkToOutput, FollowsFortyLinksAndRefusesTheFortyFirst) {
+  FakeTree tree;
+  tree.add_file("/home/out.tex");
+  tree.add_link("/home/link1", "out.tex");
+  for (int i = 2; i <= 41; ++i)
+    tree.add_link("/home/link" + std::to_string(i), "link" + std::to_string(i - 1));
+  OutputPlace forty = walk_to_output(tree, "link40");
+  EXPECT_EQ(forty.refusal, WalkRefusal::none);
+  EXPECT_EQ(where(tree, forty).leaf, "out.tex");
+  OutputPlace more = walk_to_output(tree, "link41");
+  EXPECT_EQ(more.refusal, WalkRefusal::system_error);
+  EXPECT_EQ(more.error, ELOOP);
+}
+
 TEST(WalkToOutput, FollowsALinkInAnOpenStickyDirectoryOnlyFromTrustedOwners) {
   FakeTree tree;
   tree.add_directory("/tmp", kRoot, 01777);

@@ -212,8 +212,16 @@ class Setter {
     pos_ = saved_pos;
   }
 
+  // \phantom{...}: the room of its text, with a blank where it starts, so that the words
+  // around it read apart when the text is searched or copied (-WIDE's spaces, the blank rows
+  // of a vertical string).
   void phantom() {
     flush_word();
+    if (!state_.invisible) {
+      GlyphFont blank;
+      blank.latin = current_font();
+      label_.glyphs.push_back({blank, " ", x_, y_});
+    }
     std::string_view inner = argument();
     std::string_view saved_text = text_;
     size_t saved_pos = pos_;

@@ -50,6 +50,9 @@ TEST(Label, SetsEachGlyphWhereTexSetsIt) {
   // The text after a command's argument goes on: ^ from cmtt10, 0.525002 wide, then b.
   expect_glyphs("\\xpt\\rm a{\\tt\\symbol{'136}}b",
                 {{"a", 0, 0}, {"^", 5.00002, 0}, {"b", 10.25004, 0}}, 15.80561);
+  // A phantom keeps the room of its text, cmr10's E 0.680557, with a blank where it starts.
+  expect_glyphs("\\xpt\\rm a\\phantom{E}b", {{"a", 0, 0}, {" ", 5.00002, 0}, {"b", 11.80559, 0}},
+                17.36116);
   // A size command selects the font of its design size: cmr10 scaled for 10.95 pt.
   expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
 }
@@ -135,6 +138,20 @@ TEST(Label, AStackCentresItsRowsTheConvertersSizeApart) {
   EXPECT_NEAR(got[1].y, 0, 1e-3);
   EXPECT_NEAR(label.width, 5.55557, 1e-3);
   EXPECT_NEAR(label.height, 7.5472 + 4.30555, 1e-3);
+}
+
+TEST(Label, ABlankRowOfAStackHoldsABlank) {
+  // The row of \phantom{t} (cmr10's t 0.388891 wide) centred on b, the widest, and a blank
+  // at its start; the space before a row's end is dropped with its blank.
+  Label label;
+  set_label("\\xpt\\rm \\shortstack{a \\\\ \\phantom{t} \\\\ b}", label);
+  std::vector<GlyphAt> got = glyphs_of(label);
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[1].text, " ");
+  EXPECT_NEAR(got[1].x, (5.55557 - 3.88891) / 2, 1e-3);
+  EXPECT_NEAR(got[1].y, 7.5472, 1e-3);
+  EXPECT_NEAR(got[0].y, 2 * 7.5472, 1e-3);
+  EXPECT_NEAR(label.width, 5.55557, 1e-3);
 }
 
 TEST(Label, ABoxAtTheBottomLeftRaisesTheTextByItsDepth) {

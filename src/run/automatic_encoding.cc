@@ -54,26 +54,6 @@ TextSurvey survey_file_texts(ByteSource& input) {
 
 namespace {
 
-// An SVG document is UTF-8: without --kanji its texts are decoded as the file's bytes tell,
-// where they tell it, and said so only where they are not plain ASCII; otherwise they stay
-// as they stand, as without --svg.
-void settle_for_svg(ConverterState& state, ByteSource& input, MessageSink& console) {
-  if (!input.rewind()) return;
-  TextSurvey survey = survey_file_texts(input);
-  if (!input.rewind())
-    throw Failure("Device I/O error")
-        .because("cannot read the input again")
-        .in_file(state.input_name);
-  KanjiEncoding chosen = chosen_encoding(survey);
-  if (chosen == KanjiEncoding::none) return;
-  state.options.encoding = chosen;
-  // A note, as that of --kanji=auto: --strict does not end on it, --quiet leaves it out.
-  if (survey.first_high_line != 0 && !state.options.quiet)
-    tell(console, state.input_name, 0,
-         "--svg: the texts read as " + std::string(encoding_name(chosen)) +
-             "; converting as with --kanji=" + std::string(kanji_value(chosen)));
-}
-
 // Where the texts so far point: the encoding chosen from them, or while they read in Shift_JIS
 // and EUC-JP alike, the first of those, which later texts may still tell apart.
 KanjiEncoding leading_guess(const TextSurvey& survey, KanjiEncoding current) {
@@ -93,11 +73,6 @@ bool same_outcome(const TextSurvey& before, const TextSurvey& after) {
 }
 
 }  // namespace
-
-void settle_svg_encoding(ConverterState& state, ByteSource& input, MessageSink& console) {
-  if (state.options.svg && state.options.encoding == KanjiEncoding::none)
-    settle_for_svg(state, input, console);
-}
 
 AutomaticEncoding::AutomaticEncoding(ConverterState& state) : state_(state) {
   state_.options.encoding = KanjiEncoding::utf8;
@@ -148,16 +123,33 @@ void AutomaticEncoding::survey_rest(LineReader& reader, unsigned long number) {
   }
 }
 
-std::string AutomaticEncoding::settle() {
+KanjiEncoding AutomaticEncoding::surveyed_choice() {
   if (conversion_surveys_ && state_.first_invalid_text_line != 0)
     survey_.first_invalid_line[static_cast<size_t>(state_.options.encoding) - 1] =
         state_.first_invalid_text_line;
-  KanjiEncoding chosen = chosen_encoding(survey_);
+  return chosen_encoding(survey_);
+}
+
+// Where a text above ASCII was converted in another encoding, pass 1 must run again.
+void AutomaticEncoding::settle_as(KanjiEncoding chosen) {
+  if (chosen != state_.options.encoding && survey_.first_high_line != 0) missed_ = true;
+  state_.options.encoding = chosen;
+}
+
+std::string AutomaticEncoding::settle_for_svg() {
+  KanjiEncoding chosen = surveyed_choice();
+  settle_as(chosen);
+  if (chosen == KanjiEncoding::none || survey_.first_high_line == 0) return "";
+  return "--svg: the texts read as " + std::string(encoding_name(chosen)) +
+         "; converting as with --kanji=" + std::string(kanji_value(chosen));
+}
+
+std::string AutomaticEncoding::settle() {
+  KanjiEncoding chosen = surveyed_choice();
   if (chosen == KanjiEncoding::none)
     cannot_settle(state_, 0,
                   "the text " + reading_advice(survey_) + "; " + std::string(kCodePageAdvice));
-  if (chosen != state_.options.encoding && survey_.first_high_line != 0) missed_ = true;
-  state_.options.encoding = chosen;
+  settle_as(chosen);
   std::string why = survey_.first_high_line == 0
                         ? "the texts are plain ASCII"
                         : "the texts read as " + std::string(encoding_name(chosen));

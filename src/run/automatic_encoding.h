@@ -16,10 +16,6 @@ namespace vxt {
 /// a VXT file: the conversion says so.
 TextSurvey survey_file_texts(ByteSource& input);
 
-/// With --svg and no --kanji, reads the texts of the input and sets the encoding that they
-/// read in where they tell one; the input is at its start again afterwards.
-void settle_svg_encoding(ConverterState& state, ByteSource& input, MessageSink& console);
-
 /// --kanji=auto, surveyed as pass 1 converts: each record line's texts are surveyed before the
 /// line is converted, and the state's encoding follows the leading guess, the encoding that the
 /// texts so far read in. Texts of plain ASCII come out alike in every encoding, so the guess
@@ -37,6 +33,10 @@ class AutomaticEncoding {
   /// Sets the encoding that every text reads in; ends the run with exit status 2 when they
   /// read in two alike or in none. Returns the note that says which.
   std::string settle();
+  /// For --svg without --kanji (an SVG is UTF-8): sets the encoding that every text reads in,
+  /// or where they read in none, none, as without --svg. Returns the note that says which,
+  /// empty where every text is plain ASCII or none was chosen.
+  std::string settle_for_svg();
   /// Whether every text with a byte above 127 was converted in the settled encoding, so that
   /// pass 1 need not run again.
   bool guess_held() const { return !missed_; }
@@ -44,6 +44,10 @@ class AutomaticEncoding {
   [[noreturn]] void cannot_read_again() const;
 
  private:
+  /// The encoding that every text reads in, or none.
+  KanjiEncoding surveyed_choice();
+  /// Sets `chosen` as the encoding of every text.
+  void settle_as(KanjiEncoding chosen);
   /// Moves the guess to `guess`; a miss where a text above ASCII came before line `number`.
   void follow(KanjiEncoding guess, bool above_ascii_before, unsigned long number);
 

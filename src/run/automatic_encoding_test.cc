@@ -118,10 +118,9 @@ TEST(AutomaticEncoding, GivesTheResultOfTheEncodingNamedFromAFileOrAPipe) {
   }
 }
 
-// Random drawings of texts in every encoding, ambiguous ones and ones valid in none: the run
-// gives what the plain form gives, the survey of the whole file first and then the conversion
-// in the encoding that it chose, or the one line where it chose none.
-TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
+// A drawing of one to six texts in every encoding, ambiguous ones and ones valid in none,
+// in the records that --kanji decodes, from `seed`.
+std::string random_drawing(unsigned seed) {
   const std::string texts[] = {
       // clang-format off
       "ab",             // ASCII
@@ -135,11 +134,19 @@ TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
       // clang-format on
   };
   const char* records[] = {"S,0,", "K,0,", "Q,0,"};
+  std::mt19937 rng(seed);
+  std::string file = kHead;
+  for (size_t n = 1 + rng() % 6; n > 0; --n)
+    file += std::string(records[rng() % 3]) + texts[rng() % 8] + ",\r\n";
+  return file;
+}
+
+// Random drawings of texts in every encoding, ambiguous ones and ones valid in none: the run
+// gives what the plain form gives, the survey of the whole file first and then the conversion
+// in the encoding that it chose, or the one line where it chose none.
+TEST(AutomaticEncoding, GivesWhatASurveyOfTheWholeFileFirstGives) {
   for (unsigned seed = 1; seed <= 400; ++seed) {
-    std::mt19937 rng(seed);
-    std::string file = kHead;
-    for (size_t n = 1 + rng() % 6; n > 0; --n)
-      file += std::string(records[rng() % 3]) + texts[rng() % 8] + ",\r\n";
+    std::string file = random_drawing(seed);
     test::StringSource source(file);
     TextSurvey survey = survey_file_texts(source);
     KanjiEncoding chosen = chosen_encoding(survey);
@@ -215,6 +222,53 @@ TEST(AutomaticEncoding, TheTextsCountWhereTheWorkFileCannotBeMade) {
   EXPECT_TRUE(console.shown.starts_with("vxtconv: fig.vxt: --kanji=auto: the text "))
       << console.shown;
   EXPECT_EQ(console.shown.find('\n'), console.shown.size() - 1) << console.shown;
+}
+
+// A run of `input` with --svg and the options `more`, from fig.vxt or from a pipe.
+RunResult run_svg(const std::string& input, std::vector<std::string> more, bool from_pipe) {
+  RunResult result;
+  result.fs.files["fig.vxt"] = input;
+  result.fs.standard_input = input;
+  result.fs.standard_input_rewindable = !from_pipe;
+  std::vector<std::string> args = {from_pipe ? "-" : "fig", "out", "--svg"};
+  args.insert(args.end(), more.begin(), more.end());
+  test::ScriptedConsole console;
+  result.status = run_conversion(args, console, console, result.fs);
+  result.shown = console.shown;
+  return result;
+}
+
+// --svg without --kanji decodes the texts as they read while pass 1 converts them, and gives
+// what the plain form gives: the survey of the whole file first, then the conversion in the
+// encoding that it chose, after the note where a text is above ASCII; where it chose none,
+// the texts as they stand, as from a pipe, which is never surveyed.
+TEST(AutomaticEncoding, SvgGivesWhatASurveyOfTheWholeFileFirstGives) {
+  for (unsigned seed = 1; seed <= 300; ++seed) {
+    std::string file = random_drawing(seed);
+    test::StringSource source(file);
+    TextSurvey survey = survey_file_texts(source);
+    KanjiEncoding chosen = chosen_encoding(survey);
+    RunResult svg = run_svg(file, {}, false);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RunResult plain = chosen == KanjiEncoding::none
+                          ? run_svg(file, {}, true)
+                          : run_svg(file, {"--kanji=" + std::string(kanji_value(chosen))}, false);
+    std::string note;
+    if (chosen != KanjiEncoding::none && survey.first_high_line != 0)
+      note = "vxtconv: fig.vxt: --svg: the texts read as " + std::string(encoding_name(chosen)) +
+             "; converting as with --kanji=" + std::string(kanji_value(chosen)) + "\n";
+    EXPECT_EQ(svg.status, plain.status);
+    std::string picture = plain.fs.files["out.svg"];
+    // From a pipe the title names standard input.
+    if (chosen == KanjiEncoding::none)
+      picture.replace(picture.find("<title>-"), 8, "<title>fig.vxt");
+    EXPECT_EQ(svg.fs.files["out.svg"], picture);
+    std::string shown = plain.shown;
+    if (chosen == KanjiEncoding::none)
+      for (size_t at; (at = shown.find("vxtconv: -:")) != std::string::npos;)
+        shown.replace(at, 11, "vxtconv: fig.vxt:");
+    EXPECT_EQ(svg.shown, note + shown);
+  }
 }
 
 }  // namespace

@@ -331,8 +331,11 @@ void start_again(ConverterState& state) {
 // texts do not tell it. Where the guess of pass 1 missed, pass 1 runs again in the settled
 // encoding, and only then shows its messages. Against a survey that read the whole input before
 // pass 1: 0.80x the time on a 10 MB string-heavy drawing (hyperfine, 30 runs).
+// With --svg and no --kanji the same, but texts that read in no encoding stay as they stand
+// (`for_svg`).
 WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& source, Console& console,
-                                        FileSystem& fs, const OutputPlan* beside) {
+                                        FileSystem& fs, const OutputPlan* beside,
+                                        bool for_svg = false) {
   AutomaticEncoding automatic(state);
   HeldMessages held(console, fs);
   state.console = &held;
@@ -349,10 +352,11 @@ WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& sourc
   // A record that fails, or a work file that cannot be made, ends pass 1; the texts after it
   // still count, as the header line's failure leaves none to count.
   if (failed && state.line_number >= 2) automatic.survey_rest(input, state.line_number + 1);
-  std::string note = automatic.settle();
+  std::string note = for_svg ? automatic.settle_for_svg() : automatic.settle();
+  bool show_note = !state.options.quiet && !note.empty();
   if (!automatic.guess_held() && !failed) {
     if (!source.rewind()) automatic.cannot_read_again();
-    if (!state.options.quiet) tell(console, state.input_name, 0, note);
+    if (show_note) tell(console, state.input_name, 0, note);
     start_again(state);
     show_banner(state, console);
     LineReader again(source);
@@ -360,7 +364,7 @@ WorkResult read_with_automatic_encoding(ConverterState& state, ByteSource& sourc
     return read_input(state, again, fs, beside);
   }
   // What was chosen is a note, not a warning: --strict does not end on it, --quiet leaves it out.
-  if (!state.options.quiet) tell(console, state.input_name, 0, note);
+  if (show_note) tell(console, state.input_name, 0, note);
   held.replay(console);
   if (failed) std::rethrow_exception(failed);
   return work;
@@ -379,10 +383,14 @@ void convert(ConverterState& state, std::unique_ptr<OutputPlan> plan, Console& c
       fail_is_the_input("standard output", state.input_name);
     // The SVG is drawn from a work file read back more than once.
     const OutputPlan* beside = state.options.svg ? nullptr : target.plan.get();
+    // An SVG is UTF-8: without --kanji its texts are decoded as the file's bytes tell, where
+    // the file can be read again, should the guess of pass 1 miss.
+    bool svg_decodes = state.options.svg && state.options.encoding == KanjiEncoding::none;
     if (state.options.encoding == KanjiEncoding::automatic) {
       work = read_with_automatic_encoding(state, *input.source, console, fs, beside);
+    } else if (svg_decodes && input.source->rewind()) {
+      work = read_with_automatic_encoding(state, *input.source, console, fs, beside, true);
     } else {
-      settle_svg_encoding(state, *input.source, console);
       show_banner(state, console);
       LineReader lines(*input.source);
       work = read_input(state, lines, fs, beside);

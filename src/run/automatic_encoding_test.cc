@@ -210,6 +210,17 @@ TEST(AutomaticEncoding, TheTextsAfterAFailingRecordStillCount) {
   EXPECT_EQ(untold.shown.find('\n'), untold.shown.size() - 1) << untold.shown;
 }
 
+// A file that fails its header line is no drawing: the lines after it are not surveyed, and
+// the header's failure is what the run reports, whatever bytes follow.
+TEST(AutomaticEncoding, TheLinesAfterAFailingHeaderAreNotSurveyed) {
+  RunResult result = run_auto("Vextal VXT file\r\nx\r\nK,0,\x80,\r\n");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.shown.find("\n\aThe file fig.vxt is not a proper VXT file.\n"),
+            std::string::npos)
+      << result.shown;
+  EXPECT_EQ(result.shown.find("--kanji=auto: the text "), std::string::npos) << result.shown;
+}
+
 // A work file that cannot be made ends pass 1 before its first record: the texts still
 // count, and where they cannot tell the encoding, that is the one line.
 TEST(AutomaticEncoding, TheTextsCountWhereTheWorkFileCannotBeMade) {

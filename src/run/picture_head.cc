@@ -1,8 +1,6 @@
 #include "run/picture_head.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "base/numeric.h"
 
@@ -70,9 +68,6 @@ void GapForHead::write(const char* data, size_t size) {
   if (!started_) {
     file_.leave_gap(ended_ ? head_text(box_).size() : likely_head_size(box_));
     started_ = true;
-    if (getenv("VXT_DEBUG_HIT"))
-      fprintf(stderr, "GAP %d %d %d %d %d\n", (int)ended_, box_.xmin, box_.xmax, box_.ymin,
-              box_.ymax);
   }
   file_.write(data, size);
 }

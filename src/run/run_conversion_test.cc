@@ -345,6 +345,10 @@ TEST(RunConversion, AnOverflowNamesTheScaleAndWhereItCameFrom) {
       {"-1e45", "\nOverflow in module VXTCONVM at address 0000:0000\n"
                 "vxtconv: the scale \"1E45\" % from the command line lies beyond the range of "
                 "32-bit reals\n"},
+      // The number ends at the blank before the next option.
+      {"-1e45 -WIDE", "\nOverflow in module VXTCONVM at address 0000:0000\n"
+                      "vxtconv: the scale \"1E45\" % from the command line lies beyond the range "
+                      "of 32-bit reals\n"},
       // clang-format on
   };
   for (const Case& c : cases) {

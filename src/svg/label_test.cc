@@ -53,6 +53,8 @@ TEST(Label, SetsEachGlyphWhereTexSetsIt) {
   // A phantom keeps the room of its text, cmr10's E 0.680557, with a blank where it starts.
   expect_glyphs("\\xpt\\rm a\\phantom{E}b", {{"a", 0, 0}, {" ", 5.00002, 0}, {"b", 11.80559, 0}},
                 17.36116);
+  // \_ is OT1's: a kern of 0.06 em, then a rule 0.3 em wide; cmr10's em 10.00003 pt.
+  expect_glyphs("\\xpt\\rm a\\_b", {{"a", 0, 0}, {"b", 8.60003, 0}}, 14.1556);
   // A size command selects the font of its design size: cmr10 scaled for 10.95 pt.
   expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
 }

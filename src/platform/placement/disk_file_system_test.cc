@@ -171,6 +171,11 @@ void refuse_the_backup_beside(FailingFileOperations& ops) {
   ops.fail("open", "anonymous in .", 1, EACCES);
 }
 
+// A file system without anonymous files: the backup is made at its name.
+void refuse_anonymous_backups(FailingFileOperations& ops) {
+  ops.fail("open", "anonymous in .", 1, EOPNOTSUPP);
+}
+
 void make_two_names(const Scratch& s) {
   put(s.path("out.tex"), kOld);
   ::link(s.path("out.tex").c_str(), s.path("other.tex").c_str());
@@ -193,6 +198,11 @@ const Target kTargets[] = {
      {"out.tex", "other.tex"},
      kOld,
      refuse_the_backup_beside},
+    {"a file of two names, its backup made at its name",
+     make_two_names,
+     {"out.tex", "other.tex"},
+     kOld,
+     refuse_anonymous_backups},
 };
 
 // Each call of a run fails in turn: the run either ends with the failure and leaves the old

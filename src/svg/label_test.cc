@@ -142,6 +142,17 @@ TEST(Label, AStackCentresItsRowsTheConvertersSizeApart) {
   EXPECT_NEAR(label.height, 7.5472 + 4.30555, 1e-3);
 }
 
+TEST(Label, AStackCentresARowOfAnUnderscoreByItsKernAndRule) {
+  // The last row, \_, is 0.36 em (3.60001 pt) wide with no space to drop; centred on a
+  // (5.00002), its rule begins 0.70001 + 0.6 in, on the baseline.
+  Label label;
+  set_label("\\xpt\\rm \\shortstack{a \\\\ \\_}", label);
+  ASSERT_EQ(label.rules.size(), 1u);
+  EXPECT_NEAR(label.rules[0].x, 1.30001, 1e-3);
+  EXPECT_NEAR(label.rules[0].y, 0, 1e-3);
+  EXPECT_NEAR(label.width, 5.00002, 1e-3);
+}
+
 TEST(Label, ABlankRowOfAStackHoldsABlank) {
   // The row of \phantom{t} (cmr10's t 0.388891 wide) centred on b, the widest, and a blank
   // at its start; the space before a row's end is dropped with its blank.

@@ -43,6 +43,7 @@ TEST(DecodeKey, MapsTerminalBytesToConsoleKeys) {
       {"a late cursor report", "\x1b[24;80Rz", "", "z"},
       {"a private answer with '?' read whole", "\x1b[?1;2cz", "", "z"},
       {"a control byte ends a sequence", "\x1b[1\x1fz", "", "z"},
+      {"a cursor shape, its space read whole", "\x1b[2 qz", "", "z"},
       {"home in SS3 form", "\x1bOHz", "", "z"},
       {"alt and a letter", "\x1bxz", "", "z"},
       {"a sequence cut short", "\x1b[1;", "", ""},
@@ -66,6 +67,7 @@ TEST(TakeCursorReport, FindsTheReportAmongTypedBytes) {
       {"\x1b[A\x1b[3;1R", CursorPosition{3, 1}, "\x1b[A"},
       {"\x1b[12;", std::nullopt, "\x1b[12;"},
       {"\x1b[;5R", std::nullopt, "\x1b[;5R"},
+      {"\x1b[1000;9999R", CursorPosition{1000, 9999}, ""},
       {"\x1b[99999;1R", std::nullopt, "\x1b[99999;1R"},
   };
   for (const Case& c : cases) {

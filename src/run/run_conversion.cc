@@ -182,8 +182,9 @@ struct WorkResult {
   unsigned long lines_written = 0;
   /// The work lines as the handlers counted them, which set the stars' interval.
   long long tally = 0;
-  /// With --svg, the ink of the picture that the work file holds drawn.
+  /// With --svg, the ink of the picture that the work file holds drawn, and its lines.
   svg::InkBox ink;
+  unsigned long svg_lines = 0;
 };
 
 // With --svg the picture is drawn as pass 1 writes it, and the work file holds the SVG body,
@@ -200,7 +201,9 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem&
   WorkResult result;
   result.file = beside != nullptr ? fs.create_work_file_for(*beside) : fs.create_work_file();
   GapForHead sink(*result.file, state.box);
-  auto svg = state.options.svg ? std::make_unique<SvgWork>(sink) : nullptr;
+  // An SVG head is as long whatever the picture holds: its gap is known at once.
+  if (state.options.svg) result.file->leave_gap(svg::svg_head_size(state.input_name));
+  auto svg = state.options.svg ? std::make_unique<SvgWork>(*result.file) : nullptr;
   LineWriter work(svg ? static_cast<ByteSink&>(svg->body) : sink);
   StringNotes notes;
   state.work = &work;
@@ -222,6 +225,7 @@ WorkResult write_work_file(ConverterState& state, LineReader& input, FileSystem&
     result.lines = WorkLines::plain;
     result.bytes = svg->out.bytes_written();
     result.ink = svg->body.ink();
+    result.svg_lines = svg->out.lines_written();
   }
   result.lines_written = work.lines_written();
   result.tally = state.line_tally;
@@ -247,6 +251,10 @@ void write_latex(const ConverterState& state, const WorkResult& work, OutputFile
   write_foot(out);
 }
 
+svg::Frame frame_of(const BoundingBox& box) {
+  return {box.xmin, box.ymin, sub16(box.xmax, box.xmin), sub16(box.ymax, box.ymin)};
+}
+
 // The SVG document: its head, the body that pass 1 drew, copied as pass 2 copies the LaTeX
 // lines, and its foot.
 void write_svg(const ConverterState& state, const WorkResult& work, OutputFile& output,
@@ -255,9 +263,7 @@ void write_svg(const ConverterState& state, const WorkResult& work, OutputFile& 
     throw Failure(kInputPastEnd)
         .because("nothing to draw: no record wrote a line of the picture")
         .in_file(state.input_name);
-  svg::Frame frame{state.box.xmin, state.box.ymin, sub16(state.box.xmax, state.box.xmin),
-                   sub16(state.box.ymax, state.box.ymin)};
-  svg::write_svg_head(frame, work.ink, state.input_name, out);
+  svg::write_svg_head(frame_of(state.box), work.ink, state.input_name, out);
   output.reserve(out.bytes_written() + work.bytes + foot_size(svg::kSvgFootLines));
   if (work.bytes > 0) pass_two(work.file->reopen_for_reading(), out, stars, copy_as);
   write_foot(out, svg::kSvgFootLines);
@@ -272,9 +278,11 @@ void write_svg(const ConverterState& state, const WorkResult& work, OutputFile& 
 std::unique_ptr<OutputFile> create_output(const ConverterState& state, const WorkResult& work,
                                           PictureDestination target, FileSystem& fs,
                                           bool& in_place) {
-  if (state.options.svg || work.lines != WorkLines::plain || work.lines_written == 0)
+  if (work.lines != WorkLines::plain || work.lines_written == 0)
     return fs.create_output(std::move(target.plan), target.input);
-  std::string head = head_text(state.box);
+  std::string head = state.options.svg
+                         ? svg::svg_head_text(frame_of(state.box), work.ink, state.input_name)
+                         : head_text(state.box);
   WrittenBody body{*work.file, head};
   std::unique_ptr<OutputFile> output =
       fs.create_output_after(std::move(target.plan), target.input, body);
@@ -294,7 +302,10 @@ void write_picture(const ConverterState& state, const WorkResult& work, PictureD
   // A terminal is shown the picture as the line rules read it; a file or a pipe takes the
   // plain work lines in blocks.
   WorkLines copy_as = to_console && console.screen_is_terminal() ? WorkLines::unknown : work.lines;
-  if (in_place) {
+  if (in_place && state.options.svg) {
+    show_stars(stars, static_cast<long long>(work.svg_lines));
+    write_foot(out, svg::kSvgFootLines);
+  } else if (in_place) {
     show_stars(stars, work.lines_written);
     write_foot(out);
   } else if (state.options.svg) {
@@ -381,8 +392,7 @@ void convert(ConverterState& state, std::unique_ptr<OutputPlan> plan, Console& c
     // Standard output that is the input is refused as a named output is.
     if (!target.plan && fs.is_standard_output(input.identity))
       fail_is_the_input("standard output", state.input_name);
-    // The SVG is drawn from a work file read back more than once.
-    const OutputPlan* beside = state.options.svg ? nullptr : target.plan.get();
+    const OutputPlan* beside = target.plan.get();
     // An SVG is UTF-8: without --kanji its texts are decoded as the file's bytes tell, where
     // the file can be read again, should the guess of pass 1 miss.
     bool svg_decodes = state.options.svg && state.options.encoding == KanjiEncoding::none;

@@ -461,7 +461,7 @@ struct DiskRun {
 
 // A conversion of `input` on the disk, in a directory of its own; TMPDIR is `tmpdir` in it.
 DiskRun run_on_disk(const std::string& input, bool work_file_route,
-                    const std::string& tmpdir = "tmp") {
+                    const std::string& tmpdir = "tmp", bool svg = false) {
   namespace fs = std::filesystem;
   std::string pattern = ::testing::TempDir() + "vxtconv-disk-run-XXXXXX";
   std::vector<char> made(pattern.begin(), pattern.end());
@@ -477,11 +477,13 @@ DiskRun run_on_disk(const std::string& input, bool work_file_route,
   WorkFileRoute plain(ops, directories);
   test::ScriptedConsole console;
   DiskRun result;
-  result.status = run_conversion({dir + "/fig", dir + "/out"}, console, console,
+  std::vector<std::string> args = {dir + "/fig", dir + "/out"};
+  if (svg) args.push_back("--svg");
+  result.status = run_conversion(args, console, console,
                                  work_file_route ? static_cast<FileSystem&>(plain) : disk);
   ::setenv("TMPDIR", old_tmpdir.c_str(), 1);
   result.shown = console.shown;
-  std::ifstream out(dir + "/out.tex", std::ios::binary);
+  std::ifstream out(dir + (svg ? "/out.svg" : "/out.tex"), std::ios::binary);
   std::ostringstream bytes;
   bytes << out.rdbuf();
   result.output = bytes.str();
@@ -523,6 +525,31 @@ TEST(RunConversion, TheWorkLinesWrittenOnceGiveTheBytesOfTheWorkFileRoute) {
     EXPECT_TRUE(no_tmpdir.output == copied.output);
   }
   EXPECT_NE(run_on_disk(cases[0].input, true, "missing").status, 0);
+}
+
+// An SVG's head is as long whatever the picture holds, so its body is written once into the
+// new output, however the box grows, and gives the bytes of the work file route.
+TEST(RunConversion, AnSvgBodyWrittenOnceGivesTheBytesOfTheWorkFileRoute) {
+  std::string lines;
+  for (int i = 0; i < 5000; ++i) lines += "L,4,100,-200,300,-400,\r\n";
+  const std::string inputs[] = {kHead + "L,4,100,-200,300,-400,\r\nS,0,ab,\r\n",
+                                kHead + lines + "L,4,-12345,-200,300,-400,\r\n"};
+  for (const std::string& input : inputs) {
+    DiskRun once = run_on_disk(input, false, "tmp", true);
+    DiskRun copied = run_on_disk(input, true, "tmp", true);
+    EXPECT_EQ(once.status, 0);
+    EXPECT_EQ(copied.status, 0);
+    // Each run has a directory of its own, which the title names.
+    for (DiskRun* run : {&once, &copied}) {
+      size_t title = run->output.find("<title>");
+      ASSERT_NE(title, std::string::npos);
+      run->output.erase(title, run->output.find("</title>") - title);
+    }
+    EXPECT_TRUE(once.output == copied.output) << once.output.size() << " bytes";
+    EXPECT_NE(once.output.find("</svg>\r\n"), std::string::npos);
+    EXPECT_EQ(once.shown, copied.shown);
+    EXPECT_EQ(once.made_beside, 1);
+  }
 }
 
 }  // namespace

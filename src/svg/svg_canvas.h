@@ -36,8 +36,10 @@ class SvgCanvas : public Canvas {
 /// Writes the stylesheet of the labels, for the document's head: text filled black, unstroked,
 /// and a class for each family of their fonts.
 void write_stylesheet(LineWriter& out);
-/// Longest text of a number that write_number writes.
+/// Room for a number that write_number writes.
 constexpr size_t kNumberMax = 24;
+/// Its longest text, "-19999999.99": it holds a number at 2e7 from zero.
+constexpr size_t kNumberLongest = 12;
 /// Writes `v` at `out` with at most two decimals, trailing zeros dropped, a number below 1
 /// from its point (".25"), and returns its length; `out` has room for kNumberMax bytes.
 size_t write_number(char* out, double v);

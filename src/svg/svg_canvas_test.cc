@@ -29,10 +29,13 @@ TEST(SvgCanvas, NumbersHaveTwoDecimalsAtMostAndNoZeroBeforeThePoint) {
       {1.999, "2"},     {-3.456, "-3.46"},  {-0.004, "0"},    {351.4598, "351.46"},
       {-200, "-200"},   {12.3049, "12.3"},  {-0.05, "-.05"},  {0.999, "1"},
       {123456.78, "123456.78"},             {1e300, "20000000"},    {-1e300, "-20000000"},
+      {-19999999.99, "-19999999.99"},
       // clang-format on
   };
-  for (const auto& [value, text] : cases)
+  for (const auto& [value, text] : cases) {
     EXPECT_EQ(written([&](LineWriter& out) { put_number(out, value); }), text) << value;
+    EXPECT_LE(std::string(text).size(), kNumberLongest) << value;
+  }
 }
 
 // The text of a number of hundredths, by its digits.

@@ -2,9 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace vxt::svg {
 namespace {
+
+// The room of the six numbers of the canvas, at their longest, and of the 29 bytes between
+// them and after them.
+constexpr size_t kNumbersRoom = 6 * kNumberLongest + 29;
+
+class TextSink : public ByteSink {
+ public:
+  void write(const char* data, size_t size) override { text.append(data, size); }
+  std::string text;
+};
 
 // The canvas: the frame, widened over the ink, in whole units.
 InkBox canvas_box(const Frame& frame, const InkBox& ink) {
@@ -50,6 +61,7 @@ void write_svg_head(const Frame& frame, const InkBox& ink, std::string_view titl
       "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\" "
       "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">");
   out.put("<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"");
+  unsigned long long numbers_from = out.bytes_written();
   put_number(out, width / 100);
   out.put("mm\" height=\"");
   put_number(out, height / 100);
@@ -61,12 +73,28 @@ void write_svg_head(const Frame& frame, const InkBox& ink, std::string_view titl
   put_number(out, width);
   out.put(' ');
   put_number(out, height);
-  out.line("\">");
+  out.put('"');
+  // Blanks before the tag's end make the head as long whatever its numbers, so that its
+  // length is known before the picture is drawn.
+  out.put(std::string(numbers_from + kNumbersRoom - out.bytes_written(), ' '));
+  out.line(">");
   out.put("<title>");
   put_xml_text(out, title);
   out.line("</title>");
   write_stylesheet(out);
   out.line("<g fill=\"none\" stroke=\"#000\" stroke-linecap=\"round\" stroke-linejoin=\"round\">");
 }
+
+std::string svg_head_text(const Frame& frame, const InkBox& ink, std::string_view title) {
+  TextSink sink;
+  {
+    LineWriter out(sink);
+    write_svg_head(frame, ink, title, out);
+    out.flush();
+  }
+  return std::move(sink.text);
+}
+
+size_t svg_head_size(std::string_view title) { return svg_head_text({}, {}, title).size(); }
 
 }  // namespace vxt::svg

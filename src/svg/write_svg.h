@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "base/byte_sink.h"
@@ -40,8 +42,13 @@ class SvgBody : public ByteSink {
 };
 
 /// The lines before the body: a canvas that covers the frame and all the ink (width and height
-/// in mm, the viewBox in the picture's units), a <title>, the group of the drawing.
+/// in mm, the viewBox in the picture's units), a <title>, the stylesheet, the group of the
+/// drawing.
 void write_svg_head(const Frame& frame, const InkBox& ink, std::string_view title, LineWriter& out);
+/// The same lines as one text.
+std::string svg_head_text(const Frame& frame, const InkBox& ink, std::string_view title);
+/// The length of the head of a picture titled `title`, whatever its frame and ink.
+size_t svg_head_size(std::string_view title);
 /// The lines after the body.
 inline constexpr std::string_view kSvgFootLines[] = {"</g>", "</svg>"};
 

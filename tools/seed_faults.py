@@ -46,6 +46,9 @@ OPERATORS = [
     (re.compile(r"!(?![=])"), ""),
 ]
 DIGIT = re.compile(r"(?<![\w.])\d+(?![\w.'])")
+# The 0 that makes a virtual function pure, "...) = 0;" or "...) const = 0;": any other digit
+# there does not build.
+PURE = re.compile(r"\)\s*(?:const\s*)?=\s*(0)\s*;\s*$")
 
 
 def code_mask(line):
@@ -80,7 +83,10 @@ def faults_in(line):
     for pattern, replacement in OPERATORS:
         for match in pattern.finditer(masked):
             faults.append((match.start(), match.end(), replacement))
+    pure = PURE.search(masked)
     for match in DIGIT.finditer(masked):
+        if pure and match.start() == pure.start(1):
+            continue
         text = match.group()
         last = int(text[-1])
         for digit in {max(last - 1, 0), min(last + 1, 9)} - {last}:

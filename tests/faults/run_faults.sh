@@ -840,9 +840,11 @@ pid=
 expect_no_leftovers
 end
 
-# A reader that goes away: SIGPIPE ends the run with its status, and nothing stays.
+# A reader that goes away: SIGPIPE ends the run with its status, and nothing stays. The picture
+# (about 2.7 MB) is larger than the pipe that the run makes room for (1 MiB), so that the run
+# meets the closed end whenever the reader goes.
 begin sigpipe_on_closed_pipe
-comment_figure 100000 >"$dir/fig.vxt"
+comment_figure 300000 >"$dir/fig.vxt"
 (cd "$dir" && exec env --default-signal=PIPE TMPDIR="$tmp" "$exe" fig) 2>"$err" </dev/null |
   head -c 10 >/dev/null
 status=${PIPESTATUS[0]}

@@ -36,18 +36,21 @@ void find_input(ConverterState& state, const VersionTexts& versions, Console& co
   throw failure;
 }
 
-// Completes the output name, but a device or FIFO is written as it is named (`vxtconv fig
-// /dev/null`), where the original made a file NAME.tex beside it; a warning says so.
+// Completes the output name, but an open descriptor (`vxtconv fig /dev/stdout`), a device or a
+// FIFO (`vxtconv fig /dev/null`) is written as it is named, where the original made a file
+// NAME.tex beside it; a warning says so.
 void keep_name_of_device(std::string& name, FileKind kind, Console& console, FileSystem& fs) {
   std::string completed = name;
   complete_file_name(completed, kind);
-  if (completed == name || !fs.is_device_or_fifo(name)) {
+  if (completed == name) return;
+  std::string what = fs.is_open_descriptor(name)  ? " names an open file descriptor"
+                     : fs.is_device_or_fifo(name) ? " is a device or FIFO"
+                                                  : "";
+  if (what.empty()) {
     name = completed;
     return;
   }
-  warn(console, name +
-                    " is a device or FIFO: the picture is written into it as it stands, not to " +
-                    completed);
+  warn(console, name + what + ": the picture is written into it as it stands, not to " + completed);
 }
 
 // A name completed to NAME.tex where NAME is a directory is most likely meant for the directory;

@@ -237,9 +237,9 @@ TEST(SetUpRun, AnOutputNameThatNamesADirectoryIsCompletedBesideItWithAWarning) {
   }
 }
 
-// A device or FIFO is written as it is named, with one line where the original would have
-// added ".tex"; a name with an extension or of no device is as before.
-TEST(SetUpRun, ADeviceOrFifoIsWrittenUnderItsOwnName) {
+// An open descriptor, a device or a FIFO is written as it is named, with one line where the
+// original would have added ".tex"; a name with an extension or of no device is as before.
+TEST(SetUpRun, ADescriptorDeviceOrFifoIsWrittenUnderItsOwnName) {
   struct Case {
     std::vector<std::string> args;
     const char* output;
@@ -249,12 +249,21 @@ TEST(SetUpRun, ADeviceOrFifoIsWrittenUnderItsOwnName) {
        "dev/nul",
        "vxtconv: dev/nul is a device or FIFO: the picture is written into it as it stands, not "
        "to dev/nul.tex\n"},
+      {{"fig", "dev/stdout"},
+       "dev/stdout",
+       "vxtconv: dev/stdout names an open file descriptor: the picture is written into it as it "
+       "stands, not to dev/stdout.tex\n"},
+      {{"fig", "fd/3"},
+       "fd/3",
+       "vxtconv: fd/3 names an open file descriptor: the picture is written into it as it "
+       "stands, not to fd/3.tex\n"},
       {{"fig", "pipe.out"}, "pipe.out", ""},
       {{"fig", "plain"}, "plain.tex", ""},
   };
   for (const Case& c : cases) {
     test::FakeFileSystem fs = with_files({"fig.vxt"});
-    fs.devices = {"dev/nul", "pipe.out", "plain.tex"};
+    fs.devices = {"dev/nul", "pipe.out", "plain.tex", "dev/stdout"};
+    fs.descriptors = {"dev/stdout", "fd/3", "fd/3.tex"};
     SetUpResult result = set_up(c.args, fs);
     EXPECT_EQ(result.failure, "");
     EXPECT_EQ(result.state.output_name, c.output);

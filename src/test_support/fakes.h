@@ -99,6 +99,7 @@ class FakeFileSystem : public FileSystem {
   OpenedInput open_standard_input() override;
   bool is_directory(const std::string& name) override { return directories.count(name) != 0; }
   bool is_device_or_fifo(const std::string& name) override { return devices.count(name) != 0; }
+  bool is_open_descriptor(const std::string& name) override { return descriptors.count(name) != 0; }
   bool is_standard_output(const FileIdentity&) override { return false; }
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
@@ -111,6 +112,8 @@ class FakeFileSystem : public FileSystem {
   std::set<std::string> directories;
   /// Names of devices and FIFOs.
   std::set<std::string> devices;
+  /// Names that stand for open descriptors of the process (a terminal's is a device too).
+  std::set<std::string> descriptors;
   /// What standard input holds.
   std::string standard_input;
   /// Whether standard input can be read again, as a file can; false makes it a pipe.

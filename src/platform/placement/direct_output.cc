@@ -48,4 +48,16 @@ std::unique_ptr<OutputFile> open_direct_output(OutputTarget target, const FileFa
   return std::make_unique<DirectOutput>(ops, std::move(fd), target.name);
 }
 
+std::unique_ptr<OutputFile> open_descriptor_output(OutputTarget target, int descriptor,
+                                                   const FileFacts& planned) {
+  FileOperations& ops = *target.ops;
+  Fd fd(ops.duplicate(descriptor));
+  if (fd.get() < 0) fail_errno(errno, target.name, kCannotWriteOutput);
+  struct stat now;
+  if (ops.stat_open(fd.get(), now) != 0) fail_errno(errno, target.name, kCannotWriteOutput);
+  if (same_file(facts_of(now), target.input)) target.fail_is_input();
+  if (!same_file(facts_of(now), planned)) target.fail_swapped();
+  return std::make_unique<DirectOutput>(ops, std::move(fd), target.name);
+}
+
 }  // namespace vxt

@@ -50,4 +50,17 @@ int PosixDirectoryTree::read_link(int dir, const std::string& name, std::string&
 
 uid_t PosixDirectoryTree::user() { return ::geteuid(); }
 
+int PosixDirectoryTree::look_at_descriptor(int dir, int descriptor, FileFacts& facts) {
+  // Looked up now, while the walk holds `dir`: /proc may number a directory anew once nothing
+  // holds it.
+  struct stat own;
+  struct stat info;
+  if (::stat("/proc/self/fd", &own) != 0 || ::fstat(dir, &info) != 0 || own.st_dev != info.st_dev ||
+      own.st_ino != info.st_ino)
+    return ENOENT;
+  if (::fstat(descriptor, &info) != 0) return errno;
+  facts = facts_of(info);
+  return 0;
+}
+
 }  // namespace vxt

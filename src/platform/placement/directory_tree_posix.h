@@ -14,6 +14,7 @@ class PosixDirectoryTree : public DirectoryTree {
   int look_at(int dir, FileFacts& facts) override;
   int read_link(int dir, const std::string& name, std::string& text) override;
   uid_t user() override;
+  int look_at_descriptor(int dir, int descriptor, FileFacts& facts) override;
 };
 
 }  // namespace vxt

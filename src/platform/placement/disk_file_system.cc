@@ -155,6 +155,10 @@ bool DiskFileSystem::is_device_or_fifo(const std::string& name) {
          (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) || S_ISFIFO(info.st_mode));
 }
 
+bool DiskFileSystem::is_open_descriptor(const std::string& name) {
+  return walk_to_output(directories_, name).descriptor >= 0;
+}
+
 std::string DiskFileSystem::regular_file_start(const std::string& name, size_t size) {
   // Only a regular file is opened: opening a device may act on it (a tape rewinds when it is
   // closed). Without waiting, should a FIFO have taken its name since: it would wait for a
@@ -186,9 +190,9 @@ OutputPlace DiskFileSystem::take_place(OutputPlan& plan) {
 std::unique_ptr<WorkFile> DiskFileSystem::create_work_file_for(const OutputPlan& plan) {
   report_file_size_limit_as_error();
   // Only where the output will be a new file in the directory found: never beside a device or
-  // a FIFO, nor for a file that is written through.
+  // a FIFO, nor for a file that is written through or open on a descriptor.
   const auto* ours = dynamic_cast<const DiskOutputPlan*>(&plan);
-  if (ours != nullptr && ours->place.refusal == WalkRefusal::none) {
+  if (ours != nullptr && ours->place.refusal == WalkRefusal::none && ours->place.descriptor < 0) {
     Placement placement = placement_for(ours->place.existing);
     if (placement == Placement::create_new || placement == Placement::replace) {
       if (auto file = OutputWorkFile::create(ops_, ours->place.dir.get(), plan.name)) return file;
@@ -225,6 +229,8 @@ std::unique_ptr<OutputFile> DiskFileSystem::create_output(std::unique_ptr<Output
   Fd dir(ops_.duplicate(place.dir.get()));
   if (dir.get() < 0) fail_errno(errno, name, kCannotCreateOutput);
   OutputTarget target{&ops_, std::move(dir), place.leaf, name, plan->input_name, input};
+  if (place.descriptor >= 0)
+    return open_descriptor_output(std::move(target), place.descriptor, *place.existing);
   // The place is the one found at set-up; what its name holds may have changed since.
   FileFacts now;
   if (!target.look(now)) {

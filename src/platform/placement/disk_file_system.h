@@ -26,6 +26,7 @@ class DiskFileSystem : public FileSystem {
   OpenedInput open_standard_input() override;
   bool is_directory(const std::string& name) override;
   bool is_device_or_fifo(const std::string& name) override;
+  bool is_open_descriptor(const std::string& name) override;
   bool is_standard_output(const FileIdentity& input) override;
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;

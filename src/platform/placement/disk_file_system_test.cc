@@ -1242,6 +1242,63 @@ TEST(DirectOutput, AnotherFifoAtTheNameIsLeftAlone) {
   ::close(reader);
 }
 
+// A name that stands for one of the process's descriptors is written through that descriptor,
+// as a redirection left it: a pipe's reader gets the bytes, a file opened for appending gets
+// them after what it held, and nothing is made beside the name. A descriptor open on the input
+// is refused, at set-up where the input's name shows it, else once the input is open.
+TEST(DescriptorOutput, TheBytesGoWhereTheDescriptorLeadsButNeverIntoTheInput) {
+  Scratch scratch;
+  put(scratch.path("in.vxt"), "drawing");
+  put(scratch.path("kept.tex"), "kept\r\n");
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_NONBLOCK | O_CLOEXEC), 0);
+  int appended = ::open(scratch.path("kept.tex").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  int input = ::open(scratch.path("in.vxt").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(appended, 0);
+  ASSERT_GE(input, 0);
+  std::string kept = "/proc/self/fd/" + std::to_string(appended);
+  ASSERT_EQ(::symlink(kept.c_str(), scratch.path("out").c_str()), 0);
+  PosixFileOperations ops;
+
+  EXPECT_EQ(place(ops, "/dev/fd/" + std::to_string(ends[1]), "a line\r\n", "in.vxt"), "");
+  char got[64];
+  ssize_t n = ::read(ends[0], got, sizeof got);
+  EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "a line\r\n");
+  EXPECT_EQ(place(ops, scratch.path("out"), "a line\r\n", "in.vxt"), "");
+  EXPECT_EQ(content(scratch.path("kept.tex")), "kept\r\na line\r\n");
+
+  std::string on_input = "/proc/self/fd/" + std::to_string(input);
+  EXPECT_EQ(place(ops, on_input, "a line\r\n", scratch.path("in.vxt")),
+            "Path/File access error: this output is the input file " + scratch.path("in.vxt"));
+  PosixDirectoryTree directories;
+  DiskFileSystem files(ops, directories);
+  std::unique_ptr<OutputPlan> plan = files.check_output_name(on_input, "-");
+  struct stat info;
+  ASSERT_EQ(::fstat(input, &info), 0);
+  try {
+    files.create_output(std::move(plan), {info.st_dev, info.st_ino});
+    ADD_FAILURE() << "the input was opened as the output";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.cause(), "this output is the input file -");
+  }
+  EXPECT_EQ(content(scratch.path("in.vxt")), "drawing");
+
+  // A descriptor that holds another file by the time the output is made is left alone.
+  plan = files.check_output_name(kept, "in.vxt");
+  ASSERT_EQ(::dup3(ends[1], appended, O_CLOEXEC), appended);
+  try {
+    files.create_output(std::move(plan), {});
+    ADD_FAILURE() << "the other file was taken as the output";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.cause(),
+              "another file took the output's name during the run; it was left as it is");
+  }
+  EXPECT_LT(::read(ends[0], got, sizeof got), 1);
+  EXPECT_EQ(content(scratch.path("kept.tex")), "kept\r\na line\r\n");
+  EXPECT_EQ(scratch.files(), (std::vector<std::string>{"in.vxt", "kept.tex", "out"}));
+  for (int fd : {ends[0], ends[1], appended, input}) ::close(fd);
+}
+
 // The work file reads back what was written, also in short reads; a failure of any of its
 // steps ends the run naming the work file, and nothing is left in TMPDIR.
 TEST(WorkFile, EachStepFailingEndsTheRunAndLeavesNothing) {

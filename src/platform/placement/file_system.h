@@ -87,6 +87,12 @@ class FileSystem {
   virtual bool is_standard_output(const FileIdentity& input) = 0;
   /// Whether `name` names an existing device or FIFO, through symbolic links; opens nothing.
   virtual bool is_device_or_fifo(const std::string& name) = 0;
+  /// Whether `name` stands, through symbolic links, for an open descriptor of the process
+  /// (`/dev/stdout`, `/proc/self/fd/3`), which the output is then written to; opens nothing.
+  virtual bool is_open_descriptor(const std::string& name) {
+    static_cast<void>(name);
+    return false;
+  }
   /// At most `size` bytes from the start of `name` when it names a regular file that may be
   /// read, else none; waits for nothing and changes nothing.
   virtual std::string regular_file_start(const std::string& name, size_t size) = 0;

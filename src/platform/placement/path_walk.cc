@@ -44,6 +44,28 @@ bool enter(DirectoryTree& tree, int handle, OutputPlace& place) {
 
 enum class Purpose { output, input };
 
+// The descriptor that a link's name in the process's descriptor directory stands for, or -1.
+int descriptor_named(const std::string& part) {
+  if (part.empty() || part.size() > 9 || part.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stoi(part);
+}
+
+// Whether the link `part` in the current directory stands for an open descriptor of the
+// process; then the place is that descriptor, what is open on it its existing file. The link
+// is not followed: a pipe's or a socket's text leads nowhere, and a file's may have been
+// renamed or removed since it was opened.
+bool take_descriptor(DirectoryTree& tree, const std::string& part, OutputPlace& place) {
+  int descriptor = descriptor_named(part);
+  FileFacts facts;
+  if (descriptor < 0 || tree.look_at_descriptor(place.dir.get(), descriptor, facts) != 0)
+    return false;
+  place.leaf = part;
+  place.existing = facts;
+  place.descriptor = descriptor;
+  return true;
+}
+
 // What the sticky directory rules say of `facts`, found in the current directory.
 WalkRefusal sticky_refusal(DirectoryTree& tree, const OutputPlace& place, const FileFacts& facts,
                            bool last, Purpose purpose) {
@@ -81,6 +103,9 @@ OutputPlace walk(DirectoryTree& tree, const std::string& name, Purpose purpose) 
     if (WalkRefusal why = sticky_refusal(tree, place, facts, last, purpose);
         why != WalkRefusal::none)
       return refused(std::move(place), why, EACCES);
+    if (S_ISLNK(facts.mode) && last && purpose == Purpose::output &&
+        take_descriptor(tree, part, place))
+      return place;
     if (S_ISLNK(facts.mode)) {
       std::string text;
       if (int err = tree.read_link(place.dir.get(), part, text); err != 0)

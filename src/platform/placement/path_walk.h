@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,14 @@ class DirectoryTree {
   virtual int read_link(int dir, const std::string& name, std::string& text) = 0;
   /// The user whom the rules protect: the run's effective user.
   virtual uid_t user() = 0;
+  /// Where `dir` is the directory that lists this process's open descriptors, the facts of the
+  /// file open on `descriptor`; 0, else ENOENT (another directory) or errno.
+  virtual int look_at_descriptor(int dir, int descriptor, FileFacts& facts) {
+    static_cast<void>(dir);
+    static_cast<void>(descriptor);
+    static_cast<void>(facts);
+    return ENOENT;
+  }
 };
 
 /// An open directory of a DirectoryTree; closed when it goes.
@@ -70,12 +79,16 @@ struct OutputPlace {
   WalkRefusal refusal = WalkRefusal::none;
   /// The errno of the refusal (EACCES for the sticky rules).
   int error = 0;
+  /// Where the name is one of the process's open descriptors (`/dev/stdout`,
+  /// `/proc/self/fd/3`), that descriptor, and `existing` what is open on it; else -1.
+  int descriptor = -1;
 };
 
 /// Follows `name` one part at a time, the links as the kernel would but under the sticky
 /// directory rules, to the place of the file it names. A name that ends in "/" or leads to a
 /// directory by a link is refused with EISDIR; a directory named by its last part is a place
-/// whose existing file is that directory.
+/// whose existing file is that directory. A link that stands for an open descriptor of the
+/// process is not followed: the place is that descriptor.
 OutputPlace walk_to_output(DirectoryTree& tree, const std::string& name);
 
 /// The same walk for a file that is read: the kernel's rules for links, but an existing file

@@ -68,12 +68,21 @@ class FakeTree : public DirectoryTree {
     return 0;
   }
   uid_t user() override { return me; }
+  int look_at_descriptor(int dir, int descriptor, FileFacts& facts) override {
+    auto it = descriptors.find(descriptor);
+    if (open_dirs[dir] != descriptor_dir || it == descriptors.end()) return ENOENT;
+    facts = it->second;
+    return 0;
+  }
 
   std::string path_of(const DirHandle& dir) const { return open_dirs.at(dir.get()); }
   int still_open() const { return static_cast<int>(open_dirs.size()) - closed; }
 
   std::string cwd = "/home";
   uid_t me = kMe;
+  /// The directory that lists the process's open descriptors, and what is open on them.
+  std::string descriptor_dir;
+  std::map<int, FileFacts> descriptors;
 
  private:
   Node& add(const std::string& path, mode_t mode, uid_t owner) {
@@ -260,6 +269,62 @@ TEST(WalkToInput, ReadsNamesAsTheSystemDoes) {
   OutputPlace file = walk_to_input(tree, "link");
   EXPECT_EQ(where(tree, file).leaf, "fig.vxt");
   EXPECT_TRUE(file.existing.has_value());
+}
+
+// A link that stands for one of the process's open descriptors is that descriptor, whatever
+// its text (a pipe's leads nowhere); a link of digits elsewhere is followed, the sticky rules
+// hold on the way, and an input is read where the link leads.
+TEST(WalkToOutput, TakesALinkForAnOpenDescriptorAsThatDescriptor) {
+  FakeTree tree;
+  tree.add_directory("/proc", kRoot, 0555);
+  tree.add_link("/proc/self", "77", kRoot);
+  tree.add_directory("/proc/77", kMe, 0555);
+  tree.add_directory("/proc/77/fd", kMe, 0500);
+  tree.add_link("/proc/77/fd/1", "pipe:[5]");
+  tree.add_link("/proc/77/fd/3", "/home/out.tex");
+  tree.add_link("/proc/77/fd/8", "/home/out.tex");
+  tree.descriptor_dir = "/proc/77/fd";
+  FileFacts pipe;
+  pipe.mode = S_IFIFO | 0600;
+  pipe.ino = 500;
+  FileFacts file;
+  file.mode = S_IFREG | 0644;
+  file.ino = 300;
+  tree.descriptors = {{1, pipe}, {3, file}};
+  tree.add_directory("/dev", kRoot, 0755);
+  tree.add_link("/dev/fd", "/proc/self/fd", kRoot);
+  tree.add_link("/dev/stdout", "/proc/self/fd/1", kRoot);
+  tree.add_directory("/home/fd", kMe, 0755);
+  tree.add_link("/home/fd/3", "../out.tex");
+  tree.add_file("/home/out.tex");
+  tree.add_link("/home/mine", "/dev/stdout");
+  tree.add_directory("/tmp", kRoot, 01777);
+  tree.add_link("/tmp/planted", "/proc/self/fd/1", kOther);
+  struct Case {
+    const char* name;
+    int descriptor;
+    mode_t type;
+  };
+  const Case cases[] = {
+      {"/dev/stdout", 1, S_IFIFO},   {"/dev/fd/1", 1, S_IFIFO},
+      {"mine", 1, S_IFIFO},          {"../proc/self/fd/3", 3, S_IFREG},
+      {"/proc/77/fd/3", 3, S_IFREG}, {"/proc/self/fd/8", -1, S_IFREG},
+      {"/home/fd/3", -1, S_IFREG},
+  };
+  for (const Case& c : cases) {
+    OutputPlace place = walk_to_output(tree, c.name);
+    EXPECT_EQ(place.refusal, WalkRefusal::none) << c.name;
+    EXPECT_EQ(place.descriptor, c.descriptor) << c.name;
+    ASSERT_TRUE(place.existing.has_value()) << c.name;
+    EXPECT_EQ(place.existing->mode & S_IFMT, c.type) << c.name;
+    if (c.descriptor < 0) {
+      EXPECT_EQ(where(tree, place).dir, "/home") << c.name;
+    }
+  }
+  EXPECT_EQ(walk_to_output(tree, "/tmp/planted").refusal, WalkRefusal::protected_link);
+  OutputPlace input = walk_to_input(tree, "/proc/self/fd/3");
+  EXPECT_EQ(input.descriptor, -1);
+  EXPECT_EQ(where(tree, input).leaf, "out.tex");
 }
 
 TEST(WalkToOutput, HoldsOnlyTheDirectoryOfThePlaceOpen) {

@@ -1354,6 +1354,52 @@ expect_content "$dir/fig.vxt" line_figure
 expect_no_leftovers
 end
 
+# A name that stands for standard output, here a link of the case's own to /proc/self/fd/1,
+# gets the picture on that descriptor, redirected to a file or to a pipe, with the one line
+# that says so; nothing is made beside the name, and standard output that is the input is
+# refused as it is without a name.
+begin output_named_by_a_descriptor
+line_figure >"$dir/fig.vxt"
+ln -s /proc/self/fd/1 "$dir/so"
+kept_line="vxtconv: so names an open file descriptor: the picture is written into it as it stands, not to so.tex"
+convert fig so
+expect_success
+expect_content "$out" line_picture
+expect_line "$kept_line"
+(cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig so 2>"$err" </dev/null) | cat >"$root/$name/piped"
+status=${PIPESTATUS[0]}
+expect_success
+expect_content "$root/$name/piped" line_picture
+expect_line "$kept_line"
+(cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig so 1<>fig.vxt) 2>"$err"
+status=$?
+expect_failure "Path/File access error"
+expect_line "vxtconv: so: this output is the input file fig.vxt"
+expect_content "$dir/fig.vxt" line_figure
+expect_absent "$dir/so.tex"
+expect_no_leftovers
+descriptor_link_held=$((${#problems[@]} == 0))
+end
+
+# The same through /dev/stdout, only with a build that took the link above there: a broken
+# one could make a file in /dev.
+begin output_named_dev_stdout
+if [ "$descriptor_link_held" -eq 1 ]; then
+  line_figure >"$dir/fig.vxt"
+  convert fig /dev/stdout
+  expect_success
+  expect_content "$out" line_picture
+  (cd "$dir" && exec env TMPDIR="$tmp" "$exe" fig /dev/stdout 2>"$err" </dev/null) | cat >"$root/$name/piped"
+  status=${PIPESTATUS[0]}
+  expect_success
+  expect_content "$root/$name/piped" line_picture
+  [ -e /dev/stdout.tex ] && problem "a file /dev/stdout.tex was made"
+  expect_no_leftovers
+  end
+else
+  skip_case "the output named by a link to /proc/self/fd/1 failed above"
+fi
+
 # A crash right after a run that replaced an output (an XFS on a file of the case's own, shut
 # down with xfs_io without flushing, in a private mount namespace): a run that ended with
 # status 0 left the whole new picture, never the old one or an empty file.

@@ -65,10 +65,7 @@ size_t likely_head_size(const BoundingBox& so_far) {
 }
 
 void GapForHead::write(const char* data, size_t size) {
-  if (!started_) {
-    file_.leave_gap(ended_ ? head_text(box_).size() : likely_head_size(box_));
-    started_ = true;
-  }
+  file_.leave_gap(ended_ ? head_text(box_).size() : likely_head_size(box_));
   file_.write(data, size);
 }
 

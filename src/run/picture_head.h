@@ -23,9 +23,9 @@ std::string head_text(const BoundingBox& box);
 /// in mm shows two decimals.
 size_t likely_head_size(const BoundingBox& so_far);
 
-/// The sink of pass 1 over a work file: before the first bytes reach the file, it tells the
-/// file to leave a gap for the head (WorkFile::leave_gap), of the head's length where pass 1
-/// has ended, else of its likely length.
+/// The sink of pass 1 over a work file: before each write it tells the file the gap to leave
+/// for the head (WorkFile::leave_gap), of the head's length where pass 1 has ended, else of its
+/// likely length from the box so far.
 class GapForHead : public ByteSink {
  public:
   GapForHead(WorkFile& file, const BoundingBox& box) : file_(file), box_(box) {}
@@ -36,7 +36,6 @@ class GapForHead : public ByteSink {
  private:
   WorkFile& file_;
   const BoundingBox& box_;
-  bool started_ = false;
   bool ended_ = false;
 };
 

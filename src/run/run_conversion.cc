@@ -273,8 +273,9 @@ void write_svg(const ConverterState& state, const WorkResult& work, OutputFile& 
 // the gap it left is as long as the head, that file is the output (`in_place`): the head goes
 // into the gap and the work lines are written once. Gain: 0.84x the time converting a 100 MB
 // mixed drawing over an earlier output (two runs of 11 and 15 pairs side by side, load 15 to
-// 20) and 0.81x for 1 GB (3 pairs); the same time (1.00x, 21 pairs) for the 10 MB drawing, whose
-// head came out a byte shorter than its gap and whose work lines were copied as before.
+// 20), 0.81x for 1 GB (3 pairs) and 0.85x for 200,000 L records, whose gap was moved once their
+// box lay on the 1 mm grid (31 pairs); the same time (0.98x to 1.00x, 21 pairs) for the 10 MB
+// drawing, whose head came out a byte shorter than its gap and whose lines were copied.
 std::unique_ptr<OutputFile> create_output(const ConverterState& state, const WorkResult& work,
                                           PictureDestination target, FileSystem& fs,
                                           bool& in_place) {

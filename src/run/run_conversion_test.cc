@@ -455,8 +455,8 @@ struct DiskRun {
   int status;
   std::string shown;
   std::string output;
-  /// The new files made in the output's directory.
-  int made_beside = 0;
+  /// Whether the work lines were read back once the output was made (to be copied into it).
+  bool copied = false;
 };
 
 // A conversion of `input` on the disk, in a directory of its own; TMPDIR is `tmpdir` in it.
@@ -487,28 +487,38 @@ DiskRun run_on_disk(const std::string& input, bool work_file_route,
   std::ostringstream bytes;
   bytes << out.rdbuf();
   result.output = bytes.str();
-  for (const std::string& call : ops.calls) result.made_beside += call == "open anonymous in .";
+  bool output_made = false;
+  for (const std::string& call : ops.calls) {
+    output_made = output_made || call.rfind("change_mode ", 0) == 0;
+    result.copied = result.copied || (output_made && call.rfind("read", 0) == 0);
+  }
   fs::remove_all(dir);
   return result;
 }
 
-// Pass 1 writes the work lines into the new output after a gap for the head; where the head
-// came out as long, they are written once, else copied as on the work file route, and either
-// way the output, the messages and the stars are those of that route. Neither needs TMPDIR.
+// Pass 1 writes the work lines into the new output after a gap for the head, moved while the
+// lines are few where the head's likely length changes; where the head came out as long as the
+// gap, they are written once, else copied as on the work file route, and either way the output,
+// the messages and the stars are those of that route. Neither needs TMPDIR.
 TEST(RunConversion, TheWorkLinesWrittenOnceGiveTheBytesOfTheWorkFileRoute) {
-  std::string lines;
-  for (int i = 0; i < 5000; ++i) lines += "L,4,100,-200,300,-400,\r\n";
+  auto lines = [](int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "L,4,100,-200,300,-400,\r\n";
+    return text;
+  };
+  const std::string wider = "L,4,-12345,-200,300,-400,\r\n";
   struct Case {
     const char* what;
     std::string input;
-    int made_beside;
+    bool copied;
   } cases[] = {
       {"a small drawing: the head is known when the lines are written",
-       kHead + "L,4,100,-200,300,-400,\r\nZ,1,5,\r\n", 1},
-      {"a small drawing off the grid, 2.1 mm wide", kHead + "L,4,101,-200,311,-401,\r\n", 1},
-      {"a wider last line: the head grows after the first lines are written",
-       kHead + lines + "L,4,-12345,-200,300,-400,\r\n", 2},
-      {"the same box throughout", kHead + lines, 1},
+       kHead + "L,4,100,-200,300,-400,\r\nZ,1,5,\r\n", false},
+      {"a small drawing off the grid, 2.1 mm wide", kHead + "L,4,101,-200,311,-401,\r\n", false},
+      {"the same box throughout", kHead + lines(5000), false},
+      {"a head that grows after 128 KiB of lines", kHead + lines(5000) + wider, false},
+      // Each line "\path(100,-200)(300,-400)" and its CR LF, 27 bytes.
+      {"a head that grows after 4 MiB of lines", kHead + lines(160000) + wider, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -518,8 +528,8 @@ TEST(RunConversion, TheWorkLinesWrittenOnceGiveTheBytesOfTheWorkFileRoute) {
     EXPECT_EQ(copied.status, 0);
     EXPECT_TRUE(once.output == copied.output) << once.output.size() << " bytes";
     EXPECT_EQ(once.shown, copied.shown);
-    EXPECT_EQ(once.made_beside, c.made_beside);
-    EXPECT_EQ(copied.made_beside, 1);
+    EXPECT_EQ(once.copied, c.copied);
+    EXPECT_TRUE(copied.copied);
     DiskRun no_tmpdir = run_on_disk(c.input, false, "missing");
     EXPECT_EQ(no_tmpdir.status, 0);
     EXPECT_TRUE(no_tmpdir.output == copied.output);
@@ -548,7 +558,7 @@ TEST(RunConversion, AnSvgBodyWrittenOnceGivesTheBytesOfTheWorkFileRoute) {
     EXPECT_TRUE(once.output == copied.output) << once.output.size() << " bytes";
     EXPECT_NE(once.output.find("</svg>\r\n"), std::string::npos);
     EXPECT_EQ(once.shown, copied.shown);
-    EXPECT_EQ(once.made_beside, 1);
+    EXPECT_FALSE(once.copied);
   }
 }
 

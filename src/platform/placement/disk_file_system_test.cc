@@ -1342,11 +1342,12 @@ TEST(WorkFile, EachStepFailingEndsTheRunAndLeavesNothing) {
 }
 
 // An output whose work lines pass 1 wrote into a work file made for it, as a run does: the
-// work file with a gap of `gap` bytes, the lines in two writes, then the output after them,
+// work file with a gap of `gap` bytes, the lines in two writes (the gap asked for again as
+// `then` between them, where given), then the output after them,
 // which takes the work file where the head fills the gap, else gets the head and a copy of the
 // lines. "" or the failure's text and cause; `taken` says which way it went.
 std::string place_after(FileOperations& ops, const std::string& output, const std::string& head,
-                        size_t gap, const std::string& lines, bool& taken) {
+                        size_t gap, const std::string& lines, bool& taken, size_t then = 0) {
   PosixDirectoryTree directories;
   DiskFileSystem files(ops, directories);
   taken = false;
@@ -1355,6 +1356,7 @@ std::string place_after(FileOperations& ops, const std::string& output, const st
     std::unique_ptr<WorkFile> work = files.create_work_file_for(*plan);
     work->leave_gap(gap);
     work->write(lines.data(), 40000);
+    if (then != 0) work->leave_gap(then);
     work->write(lines.data() + 40000, lines.size() - 40000);
     WrittenBody body{*work, head};
     std::unique_ptr<OutputFile> file = files.create_output_after(std::move(plan), {}, body);
@@ -1374,7 +1376,8 @@ std::string place_after(FileOperations& ops, const std::string& output, const st
 }
 
 // The work lines are written once where the output is a new file of ours and the head fills
-// the gap; a head longer or shorter than the gap, or an output written through, takes a copy.
+// the gap, also one asked for again after some lines; a head longer or shorter than the gap,
+// or an output written through, takes a copy.
 // Either way the output holds the same bytes. Each call failing in turn leaves the old content
 // whole or puts the new one in place, and no file behind; a failed write of the work lines
 // moves them to TMPDIR, and the run goes on.
@@ -1384,15 +1387,21 @@ TEST(OutputPlacement, AWorkFileMadeForTheOutputBecomesItWhereTheHeadFillsItsGap)
   const std::string bytes = head + lines + "%\r\n";
   for (const Target& target : kTargets) {
     bool written_through = target.names.size() > 1;
-    for (size_t gap : {head.size(), head.size() - 1, head.size() + 1}) {
-      SCOPED_TRACE(std::string(target.what) + ", a gap of " + std::to_string(gap));
+    const std::pair<size_t, size_t> gaps[] = {{head.size(), 0},
+                                              {head.size() - 1, 0},
+                                              {head.size() + 1, 0},
+                                              {head.size() + 1, head.size()}};
+    for (auto [first, then] : gaps) {
+      size_t gap = then != 0 ? then : first;
+      SCOPED_TRACE(std::string(target.what) + ", a gap of " + std::to_string(first) + " then " +
+                   std::to_string(then));
       size_t steps;
       {
         Scratch scratch;
         target.make(scratch);
         FailingFileOperations ops;
         bool taken;
-        ASSERT_EQ(place_after(ops, scratch.path("out.tex"), head, gap, lines, taken), "");
+        ASSERT_EQ(place_after(ops, scratch.path("out.tex"), head, first, lines, taken, then), "");
         EXPECT_EQ(taken, gap == head.size() && !written_through);
         for (const std::string& name : target.names) ASSERT_EQ(content(scratch.path(name)), bytes);
         steps = ops.calls.size();
@@ -1404,7 +1413,8 @@ TEST(OutputPlacement, AWorkFileMadeForTheOutputBecomesItWhereTheHeadFillsItsGap)
         FailingFileOperations ops;
         ops.fail_call(step, EIO);
         bool taken;
-        std::string failure = place_after(ops, scratch.path("out.tex"), head, gap, lines, taken);
+        std::string failure =
+            place_after(ops, scratch.path("out.tex"), head, first, lines, taken, then);
         const std::string& failed = ops.calls[step - 1];
         SCOPED_TRACE("failing " + failed);
         // A backup that cannot be removed is told after the new content is whole.

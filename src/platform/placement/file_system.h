@@ -51,8 +51,8 @@ class WorkFile : public ByteSink {
   /// Ends writing and returns the file's content from its start.
   virtual ByteSource& reopen_for_reading() = 0;
   /// Where the work file may become the output (create_work_file_for): leaves `size` bytes
-  /// before the first work line for the picture's head. Call before the first write; other work
-  /// files take no notice.
+  /// before the first work line for the picture's head. Call before the first write, and again
+  /// where the head's length is likely to have changed; other work files take no notice.
   virtual void leave_gap(uint64_t size) { static_cast<void>(size); }
 };
 

@@ -14,18 +14,54 @@ namespace {
 
 constexpr char kCannotReadWork[] = "cannot read the work file";
 constexpr size_t kMoveBlock = size_t{1} << 17;
+// The most lines whose copy a gap of another size takes: a head that grows or shrinks while
+// they are few costs a copy of them, not of all.
+constexpr uint64_t kMoveGapMost = uint64_t{4} << 20;
+
+// Copies `size` bytes from `from` at `at` to `to` at `to_at`; 0 or errno.
+int copy_range(FileOperations& ops, int from, uint64_t at, int to, uint64_t to_at, uint64_t size) {
+  auto buffer = make_unique_for_overwrite<char[]>(kMoveBlock);
+  for (uint64_t done = 0; done < size;) {
+    size_t want = static_cast<size_t>(std::min<uint64_t>(kMoveBlock, size - done));
+    ssize_t got = read_block_at(ops, from, buffer.get(), want, static_cast<off_t>(at + done));
+    if (got <= 0) return got < 0 ? errno : EIO;
+    if (int err = write_all_at(ops, to, buffer.get(), static_cast<size_t>(got),
+                               static_cast<off_t>(to_at + done));
+        err != 0)
+      return err;
+    done += static_cast<uint64_t>(got);
+  }
+  return 0;
+}
 
 }  // namespace
 
 std::unique_ptr<OutputWorkFile> OutputWorkFile::create(FileOperations& ops, int dir,
                                                        const std::string& name) {
+  Fd held(ops.duplicate(dir));
+  if (held.get() < 0) return nullptr;
   Fd fd = anonymous_file_beside(ops, dir);
   if (fd.get() < 0) return nullptr;
-  return std::make_unique<OutputWorkFile>(ops, std::move(fd), name);
+  return std::make_unique<OutputWorkFile>(ops, std::move(held), std::move(fd), name);
 }
 
 void OutputWorkFile::leave_gap(uint64_t size) {
-  if (written_ == 0 && !moved_) gap_ = size;
+  if (moved_ || size == gap_) return;
+  if (written_ == 0) {
+    gap_ = size;
+  } else if (written_ <= kMoveGapMost) {
+    move_gap(size);
+  }
+}
+
+// Into a new file, so that a step that fails leaves this one as it was, with its gap.
+void OutputWorkFile::move_gap(uint64_t size) {
+  Fd moved = anonymous_file_beside(ops_, dir_.get());
+  if (moved.get() < 0 || copy_range(ops_, fd_.get(), gap_, moved.get(), size, written_) != 0)
+    return;
+  fd_ = std::move(moved);
+  gap_ = size;
+  room_ = RoomAhead();
 }
 
 void OutputWorkFile::write(const char* data, size_t size) {

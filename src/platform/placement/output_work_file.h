@@ -14,6 +14,8 @@ namespace vxt {
 
 /// The work file as a new anonymous file in the output's directory, its work lines after a gap
 /// left for the picture's head, so that it can become the output without a second copy of them.
+/// While the file holds few lines, a gap asked for again of another size takes their copy into
+/// a new such file after that gap.
 /// Where a write fails, the lines written so far move to a work file in TMPDIR and the writes go
 /// on there, as they would have gone from the start: the run then fails, or not, as a run with
 /// that work file does, and this file is a work file only.
@@ -23,8 +25,8 @@ class OutputWorkFile : public WorkFile, public ByteSource {
   /// the output as the user named it, for messages.
   static std::unique_ptr<OutputWorkFile> create(FileOperations& ops, int dir,
                                                 const std::string& name);
-  OutputWorkFile(FileOperations& ops, Fd fd, std::string name)
-      : ops_(ops), fd_(std::move(fd)), name_(std::move(name)) {}
+  OutputWorkFile(FileOperations& ops, Fd dir, Fd fd, std::string name)
+      : ops_(ops), dir_(std::move(dir)), fd_(std::move(fd)), name_(std::move(name)) {}
 
   void leave_gap(uint64_t size) override;
   void write(const char* data, size_t size) override;
@@ -39,8 +41,10 @@ class OutputWorkFile : public WorkFile, public ByteSource {
 
  private:
   void move_to_temp_directory();
+  void move_gap(uint64_t size);
 
   FileOperations& ops_;
+  Fd dir_;
   Fd fd_;
   std::string name_;
   uint64_t gap_ = 0;

@@ -52,12 +52,14 @@ uid_t PosixDirectoryTree::user() { return ::geteuid(); }
 
 int PosixDirectoryTree::look_at_descriptor(int dir, int descriptor, FileFacts& facts) {
   // Looked up now, while the walk holds `dir`: /proc may number a directory anew once nothing
-  // holds it.
-  struct stat own;
+  // holds it. The process's list and its thread's are two directories of the same descriptors.
   struct stat info;
-  if (::stat("/proc/self/fd", &own) != 0 || ::fstat(dir, &info) != 0 || own.st_dev != info.st_dev ||
-      own.st_ino != info.st_ino)
-    return ENOENT;
+  if (::fstat(dir, &info) != 0) return errno;
+  auto is_dir = [&info](const char* path) {
+    struct stat own;
+    return ::stat(path, &own) == 0 && own.st_dev == info.st_dev && own.st_ino == info.st_ino;
+  };
+  if (!is_dir("/proc/self/fd") && !is_dir("/proc/thread-self/fd")) return ENOENT;
   if (::fstat(descriptor, &info) != 0) return errno;
   facts = facts_of(info);
   return 0;

@@ -1260,10 +1260,12 @@ TEST(DescriptorOutput, TheBytesGoWhereTheDescriptorLeadsButNeverIntoTheInput) {
   ASSERT_EQ(::symlink(kept.c_str(), scratch.path("out").c_str()), 0);
   PosixFileOperations ops;
 
-  EXPECT_EQ(place(ops, "/dev/fd/" + std::to_string(ends[1]), "a line\r\n", "in.vxt"), "");
   char got[64];
-  ssize_t n = ::read(ends[0], got, sizeof got);
-  EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "a line\r\n");
+  for (const char* list : {"/dev/fd/", "/proc/thread-self/fd/"}) {
+    EXPECT_EQ(place(ops, list + std::to_string(ends[1]), "a line\r\n", "in.vxt"), "") << list;
+    ssize_t n = ::read(ends[0], got, sizeof got);
+    EXPECT_EQ(std::string(got, n > 0 ? static_cast<size_t>(n) : 0), "a line\r\n") << list;
+  }
   EXPECT_EQ(place(ops, scratch.path("out"), "a line\r\n", "in.vxt"), "");
   EXPECT_EQ(content(scratch.path("kept.tex")), "kept\r\na line\r\n");
 

@@ -26,8 +26,6 @@ class Canvas {
   virtual void fill(const std::vector<Point>& points, double level, const Pens& pens) = 0;
   /// Strokes the open path through `points` with the line pen.
   virtual void stroke(const std::vector<Point>& points, const Pens& pens) = 0;
-  /// Strokes each pair of `ends` as a line of its own with the pen `width`.
-  virtual void segments(const std::vector<Point>& ends, double width, const Pens& pens) = 0;
   /// Sets a dot as wide as the dot pen at each point.
   virtual void dots(const std::vector<Point>& centres, const Pens& pens) = 0;
   /// Strokes the line from `from` to `to` with the pen `width` in the dash pattern `pattern`

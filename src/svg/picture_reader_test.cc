@@ -24,9 +24,6 @@ class RecordingCanvas : public Canvas {
   void stroke(const std::vector<Point>& points, const Pens& pens) override {
     record("stroke", points, {pens.line});
   }
-  void segments(const std::vector<Point>& ends, double width, const Pens&) override {
-    record("segments", ends, {width});
-  }
   void dots(const std::vector<Point>& centres, const Pens& pens) override {
     record("dots", centres, {pens.dot});
   }

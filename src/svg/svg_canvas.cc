@@ -217,23 +217,6 @@ void SvgCanvas::stroke(const std::vector<Point>& points, const Pens& pens) {
   out_.put("\"/>");
 }
 
-void SvgCanvas::segments(const std::vector<Point>& ends, double width, const Pens&) {
-  if (ends.empty()) return;
-  pen(width);
-  out_.put("<path d=\"");
-  for (size_t i = 0; i + 1 < ends.size(); i += 2) {
-    out_.put('M');
-    put_x(out_, ends[i].x);
-    out_.put(' ');
-    put_y(out_, ends[i].y);
-    out_.put('L');
-    put_x(out_, ends[i + 1].x);
-    out_.put(' ');
-    put_y(out_, ends[i + 1].y);
-  }
-  out_.put("\"/>");
-}
-
 // A dot is a stroke of no length with the pen's round ends: a disc as wide as the pen.
 void SvgCanvas::dots(const std::vector<Point>& centres, const Pens& pens) {
   if (centres.empty()) return;

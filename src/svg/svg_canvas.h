@@ -15,7 +15,6 @@ class SvgCanvas : public Canvas {
   explicit SvgCanvas(LineWriter& out) : out_(out) {}
   void fill(const std::vector<Point>& points, double level, const Pens& pens) override;
   void stroke(const std::vector<Point>& points, const Pens& pens) override;
-  void segments(const std::vector<Point>& ends, double width, const Pens& pens) override;
   void dots(const std::vector<Point>& centres, const Pens& pens) override;
   void patterned(Point from, Point to, const std::vector<double>& pattern, double width,
                  const Pens& pens) override;

@@ -205,6 +205,24 @@ const Target kTargets[] = {
      refuse_anonymous_backups},
 };
 
+// After a run whose step failed with EIO: `failure` is "" or that failure, each name of the
+// target shows the new bytes (none failed) or its old content, and no file is left besides
+// those there `before` and the output.
+void expect_old_or_new(const Scratch& scratch, const Target& target, const std::string& bytes,
+                       const std::string& failure, std::vector<std::string> before) {
+  std::string expected = failure.empty() ? bytes : target.old;
+  for (const std::string& name : target.names)
+    EXPECT_TRUE(content(scratch.path(name)) == expected)
+        << name << " holds " << content(scratch.path(name)).size() << " bytes; " << failure;
+  if (!failure.empty()) {
+    EXPECT_EQ(failure.rfind("Device I/O error", 0), 0u) << failure;
+  }
+  if (failure.empty() && std::find(before.begin(), before.end(), "out.tex") == before.end())
+    before.push_back("out.tex");
+  std::sort(before.begin(), before.end());
+  EXPECT_EQ(scratch.files(), before) << failure;
+}
+
 // Each call of a run fails in turn: the run either ends with the failure and leaves the old
 // content whole (or no file where there was none), or takes the failure in its stride and puts
 // the whole new content in place; no other file is left behind in either case.
@@ -244,17 +262,7 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
       if (must_end_the_run(failed)) {
         EXPECT_NE(failure, "");
       }
-      std::string expected = failure.empty() ? bytes : target.old;
-      for (const std::string& name : target.names)
-        EXPECT_TRUE(content(scratch.path(name)) == expected)
-            << name << " holds " << content(scratch.path(name)).size() << " bytes; " << failure;
-      if (!failure.empty()) {
-        EXPECT_EQ(failure.rfind("Device I/O error", 0), 0u) << failure;
-      }
-      if (failure.empty() && std::find(before.begin(), before.end(), "out.tex") == before.end())
-        before.push_back("out.tex");
-      std::sort(before.begin(), before.end());
-      EXPECT_EQ(scratch.files(), before) << failure;
+      expect_old_or_new(scratch, target, bytes, failure, before);
     }
   }
 }
@@ -1420,23 +1428,13 @@ TEST(OutputPlacement, AWorkFileMadeForTheOutputBecomesItWhereTheHeadFillsItsGap)
         const std::string& failed = ops.calls[step - 1];
         SCOPED_TRACE("failing " + failed);
         // A backup that cannot be removed is told after the new content is whole.
-        bool backup_stays =
-            failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos;
-        if (backup_stays) {
+        if (failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos) {
           EXPECT_NE(failure.find("its backup"), std::string::npos) << failure;
+          for (const std::string& name : target.names)
+            EXPECT_TRUE(content(scratch.path(name)) == bytes);
+          continue;
         }
-        std::string expected = failure.empty() || backup_stays ? bytes : target.old;
-        for (const std::string& name : target.names)
-          EXPECT_TRUE(content(scratch.path(name)) == expected)
-              << name << " holds " << content(scratch.path(name)).size() << " bytes; " << failure;
-        if (backup_stays) continue;
-        if (!failure.empty()) {
-          EXPECT_EQ(failure.rfind("Device I/O error", 0), 0u) << failure;
-        }
-        if (failure.empty() && std::find(before.begin(), before.end(), "out.tex") == before.end())
-          before.push_back("out.tex");
-        std::sort(before.begin(), before.end());
-        EXPECT_EQ(scratch.files(), before) << failure;
+        expect_old_or_new(scratch, target, bytes, failure, before);
       }
     }
   }

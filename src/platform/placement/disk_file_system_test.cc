@@ -1250,6 +1250,28 @@ TEST(DirectOutput, AnotherFifoAtTheNameIsLeftAlone) {
   ::close(reader);
 }
 
+// A link put at the name of the FIFO found at set-up is not followed, even to that FIFO.
+TEST(DirectOutput, ALinkSwappedInIsNotFollowed) {
+  Scratch scratch;
+  std::string fifo = scratch.path("out.fifo");
+  std::string moved = scratch.path("moved.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  put(scratch.path("in.vxt"), "drawing");
+  FailingFileOperations ops;
+  ops.before = [&](const std::string& call) {
+    if (call.rfind("open out.fifo", 0) != 0 || ::access(moved.c_str(), F_OK) == 0) return;
+    ::rename(fifo.c_str(), moved.c_str());
+    ::symlink("moved.fifo", fifo.c_str());
+  };
+  EXPECT_EQ(place(ops, fifo, "a line\r\n", scratch.path("in.vxt")),
+            "Path/File access error: cannot write the output (Too many levels of symbolic links)");
+  char got[16];
+  EXPECT_LE(::read(reader, got, sizeof got), 0) << "the FIFO was written through the link";
+  ::close(reader);
+}
+
 // A name that stands for one of the process's descriptors is written through that descriptor,
 // as a redirection left it: a pipe's reader gets the bytes, a file opened for appending gets
 // them after what it held, and nothing is made beside the name. A descriptor open on the input

@@ -108,6 +108,33 @@ TEST_F(OnPseudoTerminal, CursorMovesWithinTheLineWithoutAReport) {
   }
 }
 
+// The cursor's position comes from the terminal's report as soon as it is whole, with the keys
+// typed before it kept for later; a position reported moves the cursor anywhere. The cursor is
+// hidden and shown.
+TEST_F(OnPseudoTerminal, TheReportedPositionIsTakenAndTheKeysAroundItKept) {
+  PosixConsole console;
+  PosixTerminal terminal(console);
+  terminal.begin_dialogue();
+  std::thread answer([this] {
+    std::string asked;
+    for (int i = 0; i < 100 && asked.find("\x1b[6n") == std::string::npos; ++i) asked += shown();
+    static_cast<void>(::write(master_, "ab\x1b[5;7R", 8));
+  });
+  CursorPosition position = terminal.cursor_position();
+  answer.join();
+  ASSERT_EQ(::write(master_, "c", 1), 1);
+  EXPECT_EQ(position.row, 5);
+  EXPECT_EQ(position.column, 7);
+  std::string keys;
+  for (int i = 0; i < 3; ++i) keys += terminal.read_key();
+  EXPECT_EQ(keys, "abc");
+  terminal.move_cursor(CursorPosition{3, 4});
+  terminal.set_cursor(false);
+  terminal.set_cursor(true);
+  EXPECT_EQ(shown(), "\x1b[3;4H\x1b[?25l\x1b[?25h");
+  terminal.end_dialogue();
+}
+
 // A key typed is read; once the terminal is gone every key is Enter, so the dialogue ends.
 TEST_F(OnPseudoTerminal, KeysAreReadAndAVanishedTerminalGivesEnter) {
   PosixConsole console;

@@ -55,6 +55,8 @@ TEST(Label, SetsEachGlyphWhereTexSetsIt) {
                 17.36116);
   // \_ is OT1's: a kern of 0.06 em, then a rule 0.3 em wide; cmr10's em 10.00003 pt.
   expect_glyphs("\\xpt\\rm a\\_b", {{"a", 0, 0}, {"b", 8.60003, 0}}, 14.1556);
+  // A command that ends the text changes nothing that is set.
+  expect_glyphs("\\xpt\\rm A\\bf", {{"A", 0, 0}}, 7.50002);
   // A size command selects the font of its design size: cmr10 scaled for 10.95 pt.
   expect_glyphs("\\xipt\\rm AV", {{"A", 0, 0}, {"V", 6.99584, 0}}, 15.20837);
 }
@@ -76,6 +78,8 @@ TEST(Label, EachFaceAndSizeLoadsTheMetricFileOfLatexsFontDefinitions) {
       {"\\xviipt\\rm a", "cmr17", 17.28},
       {"\\xxvpt\\rm a", "cmr17", 24.88},
       {"\\vipt\\bf a", "cmbx6", 6},
+      {"\\viiipt\\bf a", "cmbx8", 8},
+      {"\\ixpt\\bf a", "cmbx9", 9},
       {"\\xipt\\bf a", "cmbx10", 10.95},
       {"\\xiipt\\bf a", "cmbx12", 12},
       {"\\vipt\\it a", "cmti7", 6},
@@ -84,15 +88,19 @@ TEST(Label, EachFaceAndSizeLoadsTheMetricFileOfLatexsFontDefinitions) {
       {"\\xipt\\it a", "cmti10", 10.95},
       {"\\xiipt\\it a", "cmti12", 12},
       {"\\vipt\\tt a", "cmtt8", 6},
+      {"\\viiipt\\tt a", "cmtt8", 8},
       {"\\ixpt\\tt a", "cmtt9", 9},
       {"\\xipt\\tt a", "cmtt10", 10.95},
       {"\\xiipt\\tt a", "cmtt12", 12},
       {"\\xivpt\\rm \\FontfrtnBI a", "cmbxti10", 14.4},
       {"\\xipt\\rm \\FontelvBI a", "cmbxti10", 10.954451},
       {"\\vipt\\rm $<$", "cmmi6", 6},
+      {"\\viiipt\\rm $<$", "cmmi8", 8},
+      {"\\ixpt\\rm $<$", "cmmi9", 9},
       {"\\xipt\\rm $<$", "cmmi10", 10.95},
       {"\\xiipt\\rm $<$", "cmmi12", 12},
       {"\\vipt\\rm $-$", "cmsy6", 6},
+      {"\\viiipt\\rm $-$", "cmsy8", 8},
       {"\\ixpt\\rm $-$", "cmsy9", 9},
       {"\\xivpt\\rm $-$", "cmsy10", 14.4},
   };

@@ -217,8 +217,6 @@ std::string size_text(int16_t d) {
   return text;
 }
 
-float single_from_bits(uint32_t bits) { return bit_cast<float>(bits); }
-
 float to_single(double value) {
   // Values from FLT_MAX up to half an ulp above it still round to FLT_MAX; the halfway point
   // itself rounds to even, which is infinity.

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/std_compat.h"
+
 namespace vxt {
 
 /// 16-bit two's-complement wrap of an int result (well defined since C++20).
@@ -90,7 +92,7 @@ void append_int(std::string& out, int n);
 std::string size_text(int16_t d);
 
 /// The single whose bit pattern is `bits` (constants given by their bit patterns).
-float single_from_bits(uint32_t bits);
+inline float single_from_bits(uint32_t bits) { return bit_cast<float>(bits); }
 
 /// Rounds a double to the nearest single; "Overflow" beyond the single range.
 float to_single(double value);

@@ -130,8 +130,6 @@ void write_escaped_char(ConverterState& state, char c) {
     work.put("{\\tt\\symbol{'").put(c == '^' ? "136}}" : "176}}");
 }
 
-unsigned char printable_code(unsigned char c) { return c < 32 || c > 126 ? ' ' : c; }
-
 void write_utf8(ConverterState& state, const TextChar& c) {
   state.work->put(std::string_view(c.utf8.data(), c.utf8_length));
 }

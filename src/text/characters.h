@@ -62,7 +62,7 @@ std::vector<TextChar> string_characters(ConverterState& state);
 /// Writes a character of special_chars in a form that LaTeX sets as that character.
 void write_escaped_char(ConverterState& state, char c);
 /// The code at which an S string byte is set: codes outside 32..126 become a blank.
-unsigned char printable_code(unsigned char c);
+inline unsigned char printable_code(unsigned char c) { return c < 32 || c > 126 ? ' ' : c; }
 /// Writes the UTF-8 bytes of a decoded character.
 void write_utf8(ConverterState& state, const TextChar& c);
 /// The advance of one measured byte: kanji_advance for K strings, else that of its code.

@@ -68,6 +68,10 @@ TEST(TextMetrics, TheAdvanceTableAgreesWithTheRuleEverywhere) {
         ASSERT_EQ(detail::kAdvances[style][size][code], detail::advance_by_rule(product))
             << "style " << style << ", size " << size << ", code " << code + kFirstPrintable;
       }
+  for (int size = 0; size < kSizes; ++size)
+    EXPECT_EQ(detail::kKanjiAdvances[size],
+              detail::advance_by_rule(mul16(kanji_char_width, point_sizes[size])))
+        << "K strings, size " << size;
 }
 
 }  // namespace

@@ -124,5 +124,45 @@ TEST(AnonymousWorkFile, ASmallFileTakesNoRoomAhead) {
             static_cast<long long>(first.size() + second.size() + 4096));
 }
 
+// The room that a growing file asks for, each time, as "at+size"; every ask fails where `fails`.
+class RoomAsked : public PosixFileOperations {
+ public:
+  explicit RoomAsked(bool fails) : fails_(fails) {}
+  int allocate(int, off_t offset, off_t size) override {
+    asked.push_back(std::to_string(offset >> 10) + "K+" + std::to_string(size >> 10) + "K");
+    return fails_ ? -1 : 0;
+  }
+  int truncate(int, off_t size) override {
+    asked.push_back("cut at " + std::to_string(size >> 10) + "K");
+    return 0;
+  }
+  std::vector<std::string> asked;
+
+ private:
+  bool fails_;
+};
+
+// No room is taken before the file holds a MiB; then, when a write would pass the room taken,
+// the room from there to as much again as the file will hold, at most 64 MiB past it. What was
+// taken past the end is given back; after a failed ask no more is asked for.
+TEST(RoomAhead, TakesAsMuchAgainAsTheFileHoldsOnceItHoldsAMib) {
+  constexpr uint64_t kK = 1 << 10;
+  constexpr size_t kHalf = 512 << 10;
+  RoomAsked ops(false);
+  RoomAhead room;
+  for (uint64_t end = 0; end < 3 * kHalf * 2; end += kHalf) room.before_write(ops, 3, end, kHalf);
+  room.before_write(ops, 3, 200 << 20, kHalf);
+  room.give_back(ops, 3, (200 << 20) + kHalf);
+  room.give_back(ops, 3, (200 << 20) + 64 * kK);
+  room.give_back(ops, 3, (200 << 20) + 64 * kK);
+  EXPECT_EQ(ops.asked, (std::vector<std::string>{"1024K+1536K", "2560K+3072K", "204800K+66048K",
+                                                 "cut at 205312K", "cut at 204864K"}));
+
+  RoomAsked refusing(true);
+  RoomAhead none;
+  for (uint64_t end = 0; end < 8 * kHalf; end += kHalf) none.before_write(refusing, 3, end, kHalf);
+  EXPECT_EQ(refusing.asked, (std::vector<std::string>{"1024K+1536K"}));
+}
+
 }  // namespace
 }  // namespace vxt

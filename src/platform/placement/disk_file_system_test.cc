@@ -1467,10 +1467,13 @@ TEST(OutputPlacement, AWorkFileMadeForTheOutputBecomesItWhereTheHeadFillsItsGap)
 TEST(OutputPlacement, AWorkFileMadeForTheOutputMovesToTmpdirWhenAWriteFails) {
   const std::string head = "% the head\r\n";
   const std::string lines = new_content(70000);
-  for (int nth : {1, 2}) {
-    SCOPED_TRACE("the write of part " + std::to_string(nth) + " fails");
+  // The lines written before the failure are moved whole, even where every read gives one byte.
+  for (auto [nth, most_read] : {std::pair{1, SIZE_MAX}, {2, SIZE_MAX}, {2, size_t{1}}}) {
+    SCOPED_TRACE("the write of part " + std::to_string(nth) + " fails, reads of at most " +
+                 std::to_string(most_read));
     Scratch scratch;
     FailingFileOperations ops;
+    ops.most_read = most_read;
     ops.fail("write_at", "anonymous", nth, ENOSPC);
     bool taken;
     EXPECT_EQ(place_after(ops, scratch.path("out.tex"), head, head.size(), lines, taken), "");

@@ -545,8 +545,29 @@ TEST(OutputPlacement, ALinkSwappedInBeforeTheReplacementIsNotFollowed) {
   EXPECT_TRUE(S_ISLNK(link.st_mode));
 }
 
+// Where the folder has no default ACL, a new output gets the mode of a shell redirection: 0666
+// less the umask.
+TEST(NewFileOutput, ANewOutputGetsTheModeOfARedirection) {
+  Scratch scratch;
+  char acl[256];
+  if (::getxattr(scratch.path("").c_str(), "system.posix_acl_default", acl, sizeof acl) > 0)
+    GTEST_SKIP() << "the folder of the test has a default ACL";
+  put(scratch.path("in.vxt"), "drawing");
+  PosixFileOperations ops;
+  for (mode_t mask : {022, 027, 077}) {
+    std::string out = scratch.path("out" + std::to_string(mask) + ".tex");
+    mode_t old_mask = ::umask(mask);
+    std::string failure = place(ops, out, "new\r\n", scratch.path("in.vxt"));
+    ::umask(old_mask);
+    EXPECT_EQ(failure, "");
+    struct stat made {};
+    ASSERT_EQ(::stat(out.c_str(), &made), 0);
+    EXPECT_EQ(made.st_mode & 07777, 0666u & ~mask) << "umask " << mask;
+  }
+}
+
 // A new output gets the mode and ACL that a shell redirection gives a file made there: under
-// a default ACL that leaves others nothing, whatever the umask.
+// a default ACL, whatever the umask.
 TEST(NewFileOutput, ANewOutputGetsWhatTheFoldersDefaultAclGives) {
   struct Entry {
     uint16_t tag, permissions;

@@ -5,6 +5,7 @@
 #include <random>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "test_support/fakes.h"
 
@@ -94,6 +95,27 @@ TEST(SvgCanvas, ALabelSetsEachGlyphAtItsOwnPlace) {
   EXPECT_EQ(svg,
             "<text class=\"r10\" font-size=\"351.46\" y=\"-200\"><tspan x=\"100\">A</tspan>"
             "<tspan x=\"324.54\">V</tspan></text>");
+}
+
+TEST(SvgCanvas, ADashPatternListsEveryLengthInTurn) {
+  const std::pair<std::vector<double>, const char*> cases[] = {
+      {{0, 51.2}, "0,51.2"},
+      {{3}, "3"},
+      {{0.01, 51.013, 0.01, 51.013, 0.01, 125.5}, ".01,51.01,.01,51.01,.01,125.5"},
+      {{1, 2, 1, 2, 1}, "1,2,1,2,1"},
+      {{1, 2, 1, 3, 1, 3}, "1,2,1,3,1,3"},
+      {{1, 2, 4, 2, 1, 2}, "1,2,4,2,1,2"},
+  };
+  for (const auto& [pattern, text] : cases) {
+    std::string svg = written([&](LineWriter& out) {
+      SvgCanvas canvas(out);
+      canvas.patterned({0, 0}, {10, 20}, pattern, 2, {});
+    });
+    EXPECT_EQ(svg,
+              std::string("<g stroke-width=\"2\"><path d=\"M0 0L10 -20\" stroke-dasharray=\"") +
+                  text + "\"/>")
+        << text;
+  }
 }
 
 TEST(SvgCanvas, ALabelsRuleIsARectangleFromItsTopEdge) {

@@ -1,12 +1,15 @@
 #include "svg/picture_reader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <system_error>
 
+#include "base/byte_words.h"
 #include "base/std_compat.h"
 
 namespace vxt::svg {
@@ -64,6 +67,25 @@ bool whole_before(const char*& p, const char* end, char stop, double& value) {
   const char* q = p;
   bool negative = q < end && *q == '-';
   if (negative) ++q;
+  if (end - q >= 8) {
+    // Up to seven digits and the stop in eight bytes read at once: each digit's byte turned
+    // into its value, the first other byte found by the high bit of its value plus 0x76
+    // (a carry out of a byte changes only the bytes after it), and the digits, moved to the
+    // word's end, joined in pairs, fours and eights. Gain: see point().
+    uint64_t values = load_word(q) ^ 0x3030303030303030ULL;
+    uint64_t others = ((values + 0x7676767676767676ULL) | values) & 0x8080808080808080ULL;
+    int count = std::countr_zero(others) / 8;
+    if (count < 8) {
+      if (count == 0 || q[count] != stop) return false;
+      uint64_t v = values << (64 - 8 * count);
+      v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+      v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+      v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+      value = negative ? -static_cast<double>(v) : static_cast<double>(v);
+      p = q + count + 1;
+      return true;
+    }
+  }
   const char* digits = q;
   long whole = 0;
   while (q < end && *q >= '0' && *q <= '9' && q - digits < 9) whole = whole * 10 + (*q++ - '0');
@@ -76,7 +98,9 @@ bool whole_before(const char*& p, const char* end, char stop, double& value) {
 // "(x,y)" at the start of `rest`; false, leaving `rest` as it was, where none stands there.
 // A point of two whole numbers without blanks, as pass 1 writes them, is read at once. Gain:
 // number() and point() took 17 % of the samples of --svg with every point read by number(),
-// 5 % this way (perf, 100 MB mixed drawing, the same SVG).
+// 5 % this way (perf, 100 MB mixed drawing, the same SVG). Its numbers read eight bytes at a
+// time where eight are left: 0.96x the instructions of --svg against one byte at a time
+// (callgrind, 10 MB mixed drawing).
 bool point(std::string_view& rest, Point& p) {
   const char* start = rest.data();
   const char* end = start + rest.size();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,35 @@ class RecordingCanvas : public Canvas {
     numbers.push_back(all);
   }
 };
+
+TEST(PictureReader, ReadsEveryFormOfAWholeNumberInAPoint) {
+  // From one digit to nine, signed or not, in points packed up to the end of the line or
+  // with text after them: the whole numbers read eight bytes at a time and those read one
+  // byte at a time.
+  std::mt19937 random(31);
+  for (int round = 0; round < 2000; ++round) {
+    std::string line = "\\path";
+    std::vector<double> expected;
+    for (int i = random() % 4 + 2; i > 0; --i) {
+      line += '(';
+      for (char stop : {',', ')'}) {
+        long long v = random() % 1000000000;
+        for (unsigned digits = random() % 9 + 1; digits < 9; ++digits) v /= 10;
+        if (random() % 2) v = -v;
+        line += std::to_string(v) + stop;
+        expected.push_back(static_cast<double>(v));
+      }
+    }
+    if (round % 2) line += "%";
+    RecordingCanvas canvas;
+    PictureReader reader(canvas);
+    reader.line(line);
+    reader.finish();
+    ASSERT_EQ(canvas.numbers.size(), 1u) << line;
+    expected.push_back(6 * kMil);
+    ASSERT_EQ(canvas.numbers[0], expected) << line;
+  }
+}
 
 struct Case {
   const char* name;

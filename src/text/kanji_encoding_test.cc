@@ -213,6 +213,26 @@ TEST(KanjiEncoding, Utf8Bytes) {
   EXPECT_EQ(utf8_text(0x1F600), "\xF0\x9F\x98\x80");
 }
 
+TEST(KanjiEncoding, FindsAByteAbove127AtEveryPlaceOfTextsUpToThreeWords) {
+  // The text is read a word at a time with the last word where the text ends; a high byte is
+  // found wherever it stands, and a text without one (bytes 0 to 127) is told so.
+  for (size_t size = 0; size <= 24; ++size) {
+    std::string text(size, '\x7F');
+    for (size_t i = 0; i < size; ++i) text[i] = static_cast<char>(i % 2 == 0 ? 'a' : '\x7F');
+    EXPECT_FALSE(has_high_byte(text)) << size;
+    for (size_t at = 0; at < size; ++at) {
+      for (char high : {'\x80', '\xFF'}) {
+        std::string with = text;
+        with[at] = high;
+        EXPECT_TRUE(has_high_byte(with)) << size << " " << at;
+        // Only the bytes of the view count: a high byte just after it is not its own.
+        std::string_view head(with.data(), at);
+        EXPECT_FALSE(has_high_byte(head)) << size << " " << at;
+      }
+    }
+  }
+}
+
 // Every double-byte code of Shift_JIS: a character is found again from its code page form and
 // from its UTF-8 bytes, and the EUC-JP code of the same row and cell decodes alike.
 TEST(KanjiEncoding, EveryCodeRoundTrips) {

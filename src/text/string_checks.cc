@@ -26,6 +26,20 @@ void say(ConverterState& state, const std::string& text) {
   warn(*state.console, state.input_name, state.line_number, text);
 }
 
+// The TeX specials among the characters `text` holds (as each_char gives them), each once,
+// in quotes.
+template <typename EachChar>
+std::string specials_named(EachChar each_char) {
+  std::string found;
+  std::string named;
+  each_char([&](char c) {
+    if (!is_tex_special(c) || found.find(c) != std::string::npos) return;
+    named += (found.empty() ? "" : " ") + quoted(std::string_view(&c, 1));
+    found += c;
+  });
+  return named;
+}
+
 // The characters of TeX's own that a K string holds, each once, in quotes. Shift_JIS text is
 // read by its characters, whose trail bytes may be "\" or braces; in the other encodings every
 // byte below 128 is a character of its own.
@@ -35,19 +49,22 @@ std::string tex_specials_in(std::string_view text) {
   bool any = false;
   for (char c : text) any |= is_tex_special(c);
   if (!any) return "";
-  bool sjis = has_high_byte(text) && is_valid_in(text, KanjiEncoding::sjis);
-  std::string found;
-  std::string named;
-  for (size_t at = 0; at < text.size();) {
-    size_t length = sjis ? decode_char(text.substr(at), KanjiEncoding::sjis).length : 1;
-    char c = text[at];
-    if (length == 1 && is_tex_special(c) && found.find(c) == std::string::npos) {
-      named += (found.empty() ? "" : " ") + quoted(std::string_view(&c, 1));
-      found += c;
+  auto bytes = [text](auto&& take) {
+    for (char c : text) take(c);
+  };
+  if (!has_high_byte(text)) return specials_named(bytes);
+  // Read by its characters as far as they are valid Shift_JIS; a text that is not, by its
+  // bytes. One pass where the text is valid, as most are, instead of checking it first.
+  bool valid = true;
+  std::string named = specials_named([text, &valid](auto&& take) {
+    for (size_t at = 0; valid && at < text.size();) {
+      DecodedChar decoded = decode_char(text.substr(at), KanjiEncoding::sjis);
+      valid = decoded.valid;
+      if (decoded.length == 1) take(text[at]);
+      at += decoded.length;
     }
-    at += length;
-  }
-  return named;
+  });
+  return valid ? named : specials_named(bytes);
 }
 
 void warn_tex_specials(ConverterState& state) {

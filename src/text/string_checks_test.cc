@@ -63,6 +63,9 @@ TEST(StringChecks, WithoutKanjiTheSpecialsOfAKStringAreNamedAndWrittenAsTheyStan
        kLine + "the K string holds TeX's special characters \"^\" \"~\" \"$\" \"&\"" + rest},
       {"K,0,\x95\x5C\\,", kLine + "the K string holds TeX's special characters \"\\\\\"" + rest},
       {"K,0,\x95\x5C\x83\x7B,", ""},
+      // Not valid Shift_JIS as a whole (FF begins no character): every byte is its own.
+      {"K,0,\x95\x5C\x83\x7B\xFF,",
+       kLine + "the K string holds TeX's special characters \"\\\\\" \"{\"" + rest},
       {"K,0,a-b<c>|,", ""},
       {"S,0,50%{x},", ""},
       // clang-format on

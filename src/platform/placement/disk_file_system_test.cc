@@ -566,6 +566,32 @@ TEST(NewFileOutput, ANewOutputGetsTheModeOfARedirection) {
   }
 }
 
+// A default ACL that grants nothing gives a new output no permission at all, as it gives a
+// file made by a redirection; the umask does not stand in for it.
+TEST(NewFileOutput, ADefaultAclThatGrantsNothingGivesModeZero) {
+  // user::---, group::---, other::---: a version word, then each entry's tag, permissions and
+  // id, little-endian.
+  const std::string value(
+      "\x02\0\0\0"
+      "\x01\0\0\0\xff\xff\xff\xff"
+      "\x04\0\0\0\xff\xff\xff\xff"
+      "\x20\0\0\0\xff\xff\xff\xff",
+      28);
+  Scratch scratch;
+  if (::setxattr(scratch.path("").c_str(), "system.posix_acl_default", value.data(), value.size(),
+                 0) != 0)
+    GTEST_SKIP() << "the file system of the test takes no default ACL";
+  put(scratch.path("in.vxt"), "drawing");
+  PosixFileOperations ops;
+  mode_t old_mask = ::umask(022);
+  std::string failure = place(ops, scratch.path("out.tex"), "new\r\n", scratch.path("in.vxt"));
+  ::umask(old_mask);
+  EXPECT_EQ(failure, "");
+  struct stat made {};
+  ASSERT_EQ(::stat(scratch.path("out.tex").c_str(), &made), 0);
+  EXPECT_EQ(made.st_mode & 07777, 0u);
+}
+
 // A new output gets the mode and ACL that a shell redirection gives a file made there: under
 // a default ACL, whatever the umask.
 TEST(NewFileOutput, ANewOutputGetsWhatTheFoldersDefaultAclGives) {

@@ -31,10 +31,6 @@ void arm_by_comment(ConverterState& state) {
                                                                 : ConverterState::kArrowOff;
 }
 
-bool arrow_mode(const ConverterState& state) {
-  return state.options.noblcknarrw == 0 && state.arrow_state < ConverterState::kArrowOff;
-}
-
 void start_arrow_head(ConverterState& state) {
   LineWriter& work = *state.work;
   work.line("\\shadingwithoutoutline");

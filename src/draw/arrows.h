@@ -5,7 +5,9 @@
 namespace vxt {
 
 /// Arrow mode: the mechanism is not switched off and `arrow_state` is below kArrowOff.
-bool arrow_mode(const ConverterState& state);
+inline bool arrow_mode(const ConverterState& state) {
+  return state.options.noblcknarrw == 0 && state.arrow_state < ConverterState::kArrowOff;
+}
 
 /// After a comment: a legend of an arrow ("Legend(Arrow)" as its tail text) arms the arrow
 /// heads, any other comment switches them off; nothing with -NOBLCKNARRW.

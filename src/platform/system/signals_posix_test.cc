@@ -1,5 +1,6 @@
 #include "platform/system/signals_posix.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/wait.h>
@@ -84,6 +85,53 @@ TEST(EndingSignalsDeathTest, AWaitingSignalIsSeenWhereItWouldEndTheProcess) {
     EXPECT_EXIT(wait_with(), ::testing::ExitedWithCode(c.seen ? 3 : 4), "")
         << "signal " << c.signal_number << (c.ignored ? " ignored" : "");
   }
+}
+
+// Where the undo table's actions write what they do.
+int actions_done = -1;
+void undo_by_writing() { static_cast<void>(::write(actions_done, "u", 1)); }
+void redo_by_writing() { static_cast<void>(::write(actions_done, "r", 1)); }
+void remove_by_writing() { static_cast<void>(::write(actions_done, "x", 1)); }
+
+// What has come down the pipe `fd` so far.
+std::string drained(int fd) {
+  std::string text;
+  char buffer[16];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+// A stop (Ctrl-Z) undoes what can be redone (the terminal's mode) before the process stops, and
+// redoes it once the process is continued; what cannot be redone (a name's removal) waits for
+// the end. Then the process goes on.
+TEST(StopSignal, UndoesBeforeTheStopAndRedoesAfterIt) {
+  int done[2];
+  ASSERT_EQ(::pipe2(done, O_NONBLOCK), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    // A group of its own, whose parent is in another group of the session: the system discards
+    // a stop in a group without one.
+    ::setpgid(0, 0);
+    actions_done = done[1];
+    catch_ending_signals();
+    arm_undo(register_undo({undo_by_writing, redo_by_writing}), true);
+    arm_undo(register_undo({remove_by_writing, nullptr}), true);
+    ::raise(SIGTSTP);
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  ::close(done[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+  EXPECT_TRUE(WIFSTOPPED(status)) << "the process did not stop";
+  EXPECT_EQ(drained(done[0]), "u");
+  ::kill(child, SIGCONT);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::string after = drained(done[0]);
+  EXPECT_FALSE(after.empty());
+  EXPECT_EQ(after.find_first_not_of('r'), std::string::npos) << after;
+  ::close(done[0]);
 }
 
 }  // namespace

@@ -161,6 +161,9 @@ TEST(OutputRules, TheModeUnderADefaultAcl) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(mode_under_default_acl(c.value.data(), c.value.size(), 0666), c.mode) << c.mode;
+  // Only the value's own bytes count, not an entry that follows them in the buffer.
+  std::string followed = acl({{1, 6}, {4, 4}, {0x20, 0}, {0x20, 6}});
+  EXPECT_EQ(mode_under_default_acl(followed.data(), followed.size() - 8, 0666), 0640);
 }
 
 }  // namespace

@@ -184,6 +184,37 @@ TEST(Label, ABoxAtTheBottomLeftRaisesTheTextByItsDepth) {
   EXPECT_NEAR(label.height, 4.30555 + 1.94445, 1e-3);
 }
 
+TEST(Label, EachJapaneseFontCommandSetsAtThePackagesScale) {
+  // The package's table: at each scale the default mincho and gothic commands, then the
+  // -ASCII ones; a full-width character is 9.62216 pt at the scale 1000.
+  struct Sizes {
+    int scale;
+    const char* names[4];
+  };
+  const Sizes sizes[] = {
+      {800, {"eightdm", "eightdg", "egtmin", nullptr}},
+      {900, {"ninedm", "ninedg", "ninmin", "ningt"}},
+      {1000, {"tendm", "tendg", "tenmin", "tengt"}},
+      {1095, {"elevendm", "elevendg", "elvmin", "elvgt"}},
+      {1200, {"twelvedm", "twelvedg", "twlmin", "twlgt"}},
+      {1440, {"fourteendm", "fourteendg", "frtnmin", "frtngt"}},
+      {1728, {"seventeendm", "seventeendg", "svtnmin", "svtngt"}},
+      {2074, {"twentydm", "twentydg", "twtymin", "twtygt"}},
+      {2488, {"twentyfivedm", "twentyfivedg", "twfvmin", "twfvgt"}},
+  };
+  for (const Sizes& size : sizes) {
+    for (int k = 0; k < 4; ++k) {
+      if (size.names[k] == nullptr) continue;
+      std::string text = std::string("\\xpt\\rm\\") + size.names[k] + " \xE3\x81\x82";
+      Label label;
+      set_label(text, label);
+      ASSERT_EQ(label.glyphs.size(), 1u) << text;
+      EXPECT_EQ(label.glyphs[0].font.kanji_family, k % 2 == 0 ? 'm' : 'g') << text;
+      EXPECT_NEAR(label.width, 9.62216 * size.scale / 1000, 1e-4) << text;
+    }
+  }
+}
+
 TEST(Label, JapaneseTextIsFullWidthAQuarterApartFromLatin) {
   // \twelvedm: 9.62216 pt at the scale 1.2 a character; between it and Latin text a quarter
   // of the document's full width, 2.40554 pt, at any size.

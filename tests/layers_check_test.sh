@@ -27,7 +27,8 @@ tree() {
 expect() {
   name=$1 status=$2
   shift 2
-  sh "$here/layers_check.sh" "$work/$name" >"$work/$name.out" 2>&1
+  # A check that fails keeps its work directory: keep it inside ours.
+  TMPDIR=$work sh "$here/layers_check.sh" "$work/$name" >"$work/$name.out" 2>&1
   got=$?
   [ "$got" -eq "$status" ] || fail "$name: status $got, not $status"
   for line in "$@"; do

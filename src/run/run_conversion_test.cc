@@ -132,6 +132,29 @@ TEST(RunConversion, ADashReadsStandardInputAndWritesStandardOutput) {
   }
 }
 
+// Standard output that is the input file is refused; a named output is written whatever
+// standard output is.
+TEST(RunConversion, StandardOutputThatIsTheInputIsRefused) {
+  const std::string file = kHead + "L,4,100,200,300,400,\r\n";
+  for (const char* output : {"-", "out"}) {
+    RunResult result;
+    result.fs.files["fig.vxt"] = file;
+    result.fs.standard_output_is_input = true;
+    test::ScriptedConsole console;
+    result.status = run_conversion({"fig", output}, console, console, result.fs);
+    if (std::string(output) == "-") {
+      EXPECT_NE(result.status, 0);
+      EXPECT_NE(console.shown.find("standard output: this output is the input file fig.vxt"),
+                std::string::npos)
+          << console.shown;
+      EXPECT_EQ(console.screen.bytes, "");
+    } else {
+      EXPECT_EQ(result.status, 0) << console.shown;
+      EXPECT_TRUE(result.fs.files.contains("out.tex"));
+    }
+  }
+}
+
 // What --kanji=auto and --svg chose is a note: --strict goes on past it, --quiet leaves it out.
 TEST(RunConversion, TheNoteOfTheChosenEncodingIsNoWarning) {
   const std::string file = kHead + "S,0,caf\xC3\xA9,\r\n";

@@ -100,7 +100,7 @@ class FakeFileSystem : public FileSystem {
   bool is_directory(const std::string& name) override { return directories.count(name) != 0; }
   bool is_device_or_fifo(const std::string& name) override { return devices.count(name) != 0; }
   bool is_open_descriptor(const std::string& name) override { return descriptors.count(name) != 0; }
-  bool is_standard_output(const FileIdentity&) override { return false; }
+  bool is_standard_output(const FileIdentity&) override { return standard_output_is_input; }
   std::string regular_file_start(const std::string& name, size_t size) override;
   std::unique_ptr<WorkFile> create_work_file() override;
   std::unique_ptr<OutputFile> create_output(std::unique_ptr<OutputPlan> plan,
@@ -118,6 +118,8 @@ class FakeFileSystem : public FileSystem {
   std::string standard_input;
   /// Whether standard input can be read again, as a file can; false makes it a pipe.
   bool standard_input_rewindable = true;
+  /// Whether standard output is the file that the input was opened as.
+  bool standard_output_is_input = false;
   /// Path (or "work" for writing the work file, "create work" for making it) to the failure
   /// text that touching it gives.
   std::map<std::string, std::string> failures;

@@ -48,8 +48,8 @@ class LineSplitter {
     in_line,
   };
 
-  // The bytes of one line by the rules, from p up to its end or the end of the piece; returns
-  // where it stopped.
+  // The bytes of one line, read as LineReader reads them, from p up to its end or the end of
+  // the piece; returns where it stopped.
   template <typename OnLine>
   const char* take_bytes(const char* p, const char* end, OnLine& on_line) {
     if (state_ == State::after_cr && *p == '\n') {

@@ -205,11 +205,18 @@ const Target kTargets[] = {
      refuse_anonymous_backups},
 };
 
-// After a run whose step failed with EIO: `failure` is "" or that failure, each name of the
+// After a run whose call `failed` with EIO: `failure` is "" or that failure, each name of the
 // target shows the new bytes (none failed) or its old content, and no file is left besides
-// those there `before` and the output.
+// those there `before` and the output. A backup that cannot be removed is told after the new
+// content is whole.
 void expect_old_or_new(const Scratch& scratch, const Target& target, const std::string& bytes,
-                       const std::string& failure, std::vector<std::string> before) {
+                       const std::string& failed, const std::string& failure,
+                       std::vector<std::string> before) {
+  if (failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos) {
+    EXPECT_NE(failure.find("its backup"), std::string::npos) << failure;
+    for (const std::string& name : target.names) EXPECT_TRUE(content(scratch.path(name)) == bytes);
+    return;
+  }
   std::string expected = failure.empty() ? bytes : target.old;
   for (const std::string& name : target.names)
     EXPECT_TRUE(content(scratch.path(name)) == expected)
@@ -252,17 +259,10 @@ TEST(OutputPlacement, EachStepFailingInTurnLeavesTheOldContentOrTheNew) {
       std::string failure = place(ops, scratch.path("out.tex"), bytes, scratch.path("in.vxt"));
       std::string failed = step <= ops.calls.size() ? ops.calls[step - 1] : "(no such call)";
       SCOPED_TRACE("failing " + failed);
-      // A backup that cannot be removed is told after the new content is whole.
-      if (failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos) {
-        EXPECT_NE(failure.find("its backup"), std::string::npos) << failure;
-        for (const std::string& name : target.names)
-          EXPECT_TRUE(content(scratch.path(name)) == bytes);
-        continue;
-      }
       if (must_end_the_run(failed)) {
         EXPECT_NE(failure, "");
       }
-      expect_old_or_new(scratch, target, bytes, failure, before);
+      expect_old_or_new(scratch, target, bytes, failed, failure, before);
     }
   }
 }
@@ -1496,14 +1496,7 @@ TEST(OutputPlacement, AWorkFileMadeForTheOutputBecomesItWhereTheHeadFillsItsGap)
             place_after(ops, scratch.path("out.tex"), head, first, lines, taken, then);
         const std::string& failed = ops.calls[step - 1];
         SCOPED_TRACE("failing " + failed);
-        // A backup that cannot be removed is told after the new content is whole.
-        if (failed.rfind("unlink", 0) == 0 && failed.find(".vxtconv-backup") != std::string::npos) {
-          EXPECT_NE(failure.find("its backup"), std::string::npos) << failure;
-          for (const std::string& name : target.names)
-            EXPECT_TRUE(content(scratch.path(name)) == bytes);
-          continue;
-        }
-        expect_old_or_new(scratch, target, bytes, failure, before);
+        expect_old_or_new(scratch, target, bytes, failed, failure, before);
       }
     }
   }
